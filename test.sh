@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Numora twice and runs every test in both builds: once as shipped, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors in both.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/tools/deps.sh"
+numora_install "${NUMORA_PACKAGES[@]}" "${NUMORA_TEST_PACKAGES[@]}"
+jobs="$(nproc)"
+
+run_suite() {
+    local name="$1"
+    shift
+    local dir="$here/build/$name"
+    echo "=== $name build" >&2
+    cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMORA_WERROR=ON "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    echo "=== $name tests" >&2
+    (cd "$dir" && ctest --output-on-failure --timeout 600 -j"$jobs")
+}
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_suite normal
+run_suite sanitize -DNUMORA_SANITIZE=ON -DNUMORA_BUILD_BENCH=OFF

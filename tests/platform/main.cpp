@@ -1,0 +1,5 @@
+#include <QCoreApplication>
+
+#include "qt_test_main.h"
+
+int main(int argc, char** argv) { return runQtTests<QCoreApplication>(argc, argv); }
