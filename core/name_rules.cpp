@@ -52,7 +52,9 @@ Text extensionPart(TextView path, PathStyle style) {
     return Text();
 }
 
-char16_t asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c; }
+char16_t asciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+}
 
 Text asciiLower(TextView text) {
     Text out(text);
@@ -62,7 +64,9 @@ Text asciiLower(TextView text) {
     return out;
 }
 
-bool sameText(TextView a, TextView b) { return a == b; }
+bool sameText(TextView a, TextView b) {
+    return a == b;
+}
 
 bool sameTextAsciiNoCase(TextView a, TextView b) {
     return a.size() == b.size() &&

@@ -19,8 +19,12 @@ char16_t mapUnit(char16_t c, bool upper) {
 
 }  // namespace
 
-char16_t QtCaseMapper::toLower(char16_t c) const { return mapUnit(c, false); }
-char16_t QtCaseMapper::toUpper(char16_t c) const { return mapUnit(c, true); }
+char16_t QtCaseMapper::toLower(char16_t c) const {
+    return mapUnit(c, false);
+}
+char16_t QtCaseMapper::toUpper(char16_t c) const {
+    return mapUnit(c, true);
+}
 
 namespace {
 

@@ -81,13 +81,13 @@ TEST(TextPieces, FirstOccurrenceAndLeadingParts) {
         const char16_t* text;
         std::size_t expected;
     } const occurrences[] = {
-        {u"", u"", 0},      {u"", u"abc", 0},    {u"a", u"", 0},     {u"abcd", u"abc", 0},
-        {u"b", u"abcb", 2}, {u"aa", u"aaa", 1},  {u"c", u"abc", 3},  {u"ＡＢ", u"xＡＢ", 2},
+        {u"", u"", 0},      {u"", u"abc", 0},    {u"a", u"", 0},    {u"abcd", u"abc", 0},
+        {u"b", u"abcb", 2}, {u"aa", u"aaa", 1},  {u"c", u"abc", 3}, {u"ＡＢ", u"xＡＢ", 2},
         {u"x", u"abc", 0},  {u"abc", u"abc", 1},
     };
     for (const auto& c : occurrences) {
-        EXPECT_EQ(firstOccurrence(c.needle, c.text), c.expected) << "in text of length "
-                                                                 << TextView(c.text).size();
+        EXPECT_EQ(firstOccurrence(c.needle, c.text), c.expected)
+            << "in text of length " << TextView(c.text).size();
     }
     EXPECT_EQ(leadingPart(u"abc", -1), u"");
     EXPECT_EQ(leadingPart(u"abc", 0), u"");

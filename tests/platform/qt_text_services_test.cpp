@@ -10,10 +10,14 @@ TEST(QtCaseMapper, MapsEachCodeUnitAndKeepsLength) {
     struct {
         char16_t in, lower, upper;
     } const cases[] = {
-        {u'A', u'a', u'A'},         {u'Ä', u'ä', u'Ä'},         {u'ω', u'ω', u'Ω'},
-        {u'Ａ', u'ａ', u'Ａ'},      {u'ｚ', u'ｚ', u'Ｚ'},      {u'あ', u'あ', u'あ'},
+        {u'A', u'a', u'A'},
+        {u'Ä', u'ä', u'Ä'},
+        {u'ω', u'ω', u'Ω'},
+        {u'Ａ', u'ａ', u'Ａ'},
+        {u'ｚ', u'ｚ', u'Ｚ'},
+        {u'あ', u'あ', u'あ'},
         {u'\xD83D', u'\xD83D', u'\xD83D'},  // a lone surrogate has no case
-        {u'ß', u'ß', u'ß'},  // upper case of ß is two letters: the code unit stays
+        {u'ß', u'ß', u'ß'},                 // upper case of ß is two letters: the code unit stays
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mapper.toLower(c.in), c.lower) << int(c.in);

@@ -2,4 +2,6 @@
 
 #include "qt_test_main.h"
 
-int main(int argc, char** argv) { return runQtTests<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtTests<QApplication>(argc, argv);
+}
