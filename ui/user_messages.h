@@ -1,0 +1,38 @@
+// The two ways the program tells the user about a problem.
+//
+// The error dialog: modal, titled "エラー", error icon, the message exactly as given (a
+// leading CR LF shows as an empty first line), one default "OK" button that Enter, Esc and
+// the close box also dismiss; centred on the screen; focus returns where it was.
+//
+// The error box: what a RaisedError that reaches the event loop becomes. Caption the
+// application title, error icon, one OK button, the message with a full stop appended when
+// its last code unit lies above U+002E.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace numora {
+
+// Shows the error dialog and returns when the user has dismissed it.
+void showErrorDialog(QWidget* owner, const QString& message);
+
+// Shows the error box for a raised error's message.
+void showErrorBox(const QString& message);
+
+// The text the error box shows for a message (the full-stop rule).
+QString errorBoxText(const QString& message);
+
+// The application title made from an executable's path: the file name up to its first full
+// stop, every character after the first lower-cased ("MyTool.EXE" -> "Mytool").
+QString applicationTitleFor(const QString& executablePath);
+
+// Tests answer modal dialogs through this hook: when set, every error dialog and error box
+// calls it with the shown dialog (already visible) instead of waiting for a person.
+using ModalHook = std::function<void(QWidget* dialog)>;
+void setModalHookForTests(ModalHook hook);
+
+}  // namespace numora
