@@ -1,0 +1,26 @@
+// What Convert needs of the file system, handed in by the caller. The program uses the POSIX
+// implementation in platform/; every path is a full program text, encoded by the
+// implementation before it reaches the system.
+#pragma once
+
+#include "core/text.h"
+
+namespace numora {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Whether the path names an existing file or folder, links followed. A path that the file
+    // system reports absent (no such item, a missing or non-folder parent, a name too long or
+    // not valid there) does not exist; any other failure to read its attributes (access
+    // denied, a loop of links) counts as existing. A dangling link does not exist.
+    virtual bool exists(TextView path) = 0;
+
+    // Renames the item at `from` (a file, a link or a folder with its contents) to `to` in the
+    // same folder. Never replaces anything that is at `to`, a dangling link included: then,
+    // as on any other refusal, it returns false and nothing has changed.
+    virtual bool moveNoReplace(TextView from, TextView to) = 0;
+};
+
+}  // namespace numora

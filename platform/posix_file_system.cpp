@@ -1,0 +1,132 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_name_codec.h"
+
+namespace numora {
+
+namespace posix {
+namespace {
+
+// The errors by which the file system says that nothing is at a path: no such item, a
+// parent that is missing or no folder, a name too long or not valid on this file system,
+// a network path that cannot be reached. Any other error (access denied, ...) does not show
+// that the path is free.
+bool isAbsence(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether anything at all is at the path, a link of any kind included.
+bool occupied(const char* path) {
+    struct stat st;
+    return ::lstat(path, &st) == 0 || !isAbsence(errno);
+}
+
+}  // namespace
+
+bool exists(const char* path) {
+    struct stat st;
+    if (::lstat(path, &st) != 0) {
+        return !isAbsence(errno);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        return true;
+    }
+    // A link exists when the item it leads to can be reached; a dangling link, a loop of
+    // links or a link into a folder we may not enter does not.
+    return ::stat(path, &st) == 0;
+}
+
+LinkMove moveByLink(const char* from, const char* to) {
+    // link() gives the new name to the item itself, a symbolic link included (it is not
+    // followed), and fails with EEXIST when anything is at `to`.
+    if (::link(from, to) != 0) {
+        const int error = errno;
+        return (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) ? LinkMove::NoHardLinks
+                                                                          : LinkMove::Refused;
+    }
+    if (::unlink(from) == 0) {
+        return LinkMove::Moved;
+    }
+    // The old name cannot go: take the new one away again, so that a refused move changes
+    // nothing.
+    ::unlink(to);
+    return LinkMove::Refused;
+}
+
+bool moveByCheckedRename(const char* from, const char* to) {
+    // Not atomic: another program could create `to` between the check and the rename, and a
+    // plain rename would then replace it. Only file systems that offer neither a no-replace
+    // rename nor hard links come here.
+    if (occupied(to)) {
+        return false;
+    }
+    return ::rename(from, to) == 0;
+}
+
+bool moveNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // The file system does not take the flag (or the names are not valid on it, which the
+    // fallbacks find out as well).
+    struct stat st;
+    if (::lstat(from, &st) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        switch (moveByLink(from, to)) {
+            case LinkMove::Moved:
+                return true;
+            case LinkMove::Refused:
+                return false;
+            case LinkMove::NoHardLinks:
+                break;
+        }
+    }
+    return moveByCheckedRename(from, to);
+}
+
+}  // namespace posix
+
+namespace {
+
+// A text with U+0000 has no file name: the system would read the bytes before it only.
+bool encodePath(TextView path, std::string& out) {
+    out = encodeFileName(path);
+    return out.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+bool PosixFileSystem::exists(TextView path) {
+    return encodePath(path, from_) && posix::exists(from_.c_str());
+}
+
+bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
+    return encodePath(from, from_) && encodePath(to, to_) &&
+           posix::moveNoReplace(from_.c_str(), to_.c_str());
+}
+
+}  // namespace numora

@@ -1,0 +1,42 @@
+// The file system as Convert sees it, on Linux. Paths are program texts, turned into bytes
+// with the file-name codec before every system call.
+//
+// Moves never replace anything. The kernel's no-replace rename does that in one step. Some
+// file systems refuse the flag (exFAT and NTFS through FUSE answer EINVAL): there a file is
+// given its new name as a hard link and loses the old one, and where hard links do not exist
+// either (folders; exFAT) the target is checked and then renamed plainly. That last way has a
+// window between check and rename in which another program could create the target.
+#pragma once
+
+#include <string>
+
+#include "core/file_system.h"
+
+namespace numora {
+
+namespace posix {
+
+// Path names are NUL-terminated byte strings.
+bool exists(const char* path);
+// The kernel's no-replace rename and its fallbacks, as described above.
+bool moveNoReplace(const char* from, const char* to);
+
+// The two fallbacks on their own.
+enum class LinkMove { Moved, Refused, NoHardLinks };
+LinkMove moveByLink(const char* from, const char* to);
+bool moveByCheckedRename(const char* from, const char* to);
+
+}  // namespace posix
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool exists(TextView path) override;
+    bool moveNoReplace(TextView from, TextView to) override;
+
+private:
+    // Reused for every call: Convert asks about tens of thousands of paths in a row.
+    std::string from_;
+    std::string to_;
+};
+
+}  // namespace numora
