@@ -8,8 +8,8 @@
 namespace numora {
 
 void EntryList::setPath(std::size_t i, Text newPath) {
-    rows_[i].presentName = fileNamePart(newPath, style_);
-    FList[i] = std::move(newPath);
+    rows_[slot(i)].presentName = fileNamePart(newPath, style_);
+    FList[slot(i)] = std::move(newPath);
 }
 
 void EntryList::AddListItems(std::size_t first) {
@@ -50,6 +50,52 @@ void EntryList::permute(const std::vector<std::size_t>& order) {
     }
     FList = std::move(paths);
     rows_ = std::move(rows);
+}
+
+// Entries between the gap and slot `at` cross the gap: moving it down shifts them up by its
+// size, moving it up shifts them down. Each entry crosses at most once per direction.
+void EntryList::moveGapTo(std::size_t at) {
+    if (gapSize_ != 0) {
+        for (std::size_t i = gapAt_; i > at; --i) {
+            FList[i - 1 + gapSize_] = std::move(FList[i - 1]);
+            rows_[i - 1 + gapSize_] = std::move(rows_[i - 1]);
+        }
+        for (std::size_t i = gapAt_; i < at; ++i) {
+            FList[i] = std::move(FList[i + gapSize_]);
+            rows_[i] = std::move(rows_[i + gapSize_]);
+        }
+    }
+    gapAt_ = at;
+}
+
+void EntryList::removeRanges(const std::vector<RowRange>& bottomUp, const RowHooks& hooks) {
+    assert(FList.size() == rows_.size() && gapSize_ == 0);
+    gapAt_ = rows_.size();
+    auto closeGap = [this] {
+        moveGapTo(rows_.size() - gapSize_);
+        FList.resize(gapAt_);
+        rows_.resize(gapAt_);
+        gapAt_ = 0;
+        gapSize_ = 0;
+    };
+    try {
+        for (const RowRange& range : bottomUp) {
+            assert(range.first <= range.last && range.last < gapAt_);
+            moveGapTo(range.last + 1);
+            if (hooks.before) {
+                hooks.before(range);
+            }
+            gapAt_ = range.first;
+            gapSize_ += range.last - range.first + 1;
+            if (hooks.after) {
+                hooks.after(range);
+            }
+        }
+    } catch (...) {
+        closeGap();
+        throw;
+    }
+    closeGap();
 }
 
 }  // namespace numora

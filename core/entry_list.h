@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/row_blocks.h"
 #include "core/text.h"
 
 namespace numora {
@@ -29,19 +30,20 @@ public:
     PathStyle pathStyle() const { return style_; }
 
     // Number of entries (rows). Equals pathCount() except between intake's two steps.
-    std::size_t size() const { return rows_.size(); }
-    bool empty() const { return rows_.empty(); }
-    std::size_t pathCount() const { return FList.size(); }
+    std::size_t size() const { return rows_.size() - gapSize_; }
+    bool empty() const { return size() == 0; }
+    std::size_t pathCount() const { return FList.size() - gapSize_; }
 
-    const Text& path(std::size_t i) const { return FList[i]; }
-    const Row& row(std::size_t i) const { return rows_[i]; }
-    const Text& presentName(std::size_t i) const { return rows_[i].presentName; }
-    const Text& newName(std::size_t i) const { return rows_[i].newName; }
-    bool selected(std::size_t i) const { return rows_[i].selected; }
+    const Text& path(std::size_t i) const { return FList[slot(i)]; }
+    const Row& row(std::size_t i) const { return rows_[slot(i)]; }
+    const Text& presentName(std::size_t i) const { return rows_[slot(i)].presentName; }
+    const Text& newName(std::size_t i) const { return rows_[slot(i)].newName; }
+    bool selected(std::size_t i) const { return rows_[slot(i)].selected; }
+    // Not while removeRanges calls its hooks.
     const std::vector<Text>& paths() const { return FList; }
 
-    void setNewName(std::size_t i, Text name) { rows_[i].newName = std::move(name); }
-    void setSelected(std::size_t i, bool on) { rows_[i].selected = on; }
+    void setNewName(std::size_t i, Text name) { rows_[slot(i)].newName = std::move(name); }
+    void setSelected(std::size_t i, bool on) { rows_[slot(i)].selected = on; }
     // Convert: the entry's item now lives at newPath; its present name follows.
     void setPath(std::size_t i, Text newPath);
 
@@ -61,9 +63,21 @@ public:
     void removeIf(Pred pred);
     // Reorders all entries: entry order[k] becomes entry k. `order` is a permutation.
     void permute(const std::vector<std::size_t>& order);
+    // Removes the given ranges one after another, in linear time all together. The ranges
+    // are ordered from the bottom up and do not overlap, so each counts rows of the list as
+    // it was before the call. hooks.before(range) runs while the list still holds the range,
+    // hooks.after(range) once it is gone; in between the other entries read as usual.
+    void removeRanges(const std::vector<RowRange>& bottomUp, const RowHooks& hooks);
 
 private:
+    // While removeRanges runs, removed entries leave a gap of gapSize_ slots at gapAt_;
+    // entry i lives in slot(i). Otherwise gapSize_ is 0 and slot(i) is i.
+    std::size_t slot(std::size_t i) const { return i < gapAt_ ? i : i + gapSize_; }
+    void moveGapTo(std::size_t at);
+
     PathStyle style_;
+    std::size_t gapAt_ = 0;
+    std::size_t gapSize_ = 0;
     std::vector<Text> FList;
     std::vector<Row> rows_;
 };

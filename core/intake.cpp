@@ -1,0 +1,78 @@
+#include "core/intake.h"
+
+#include <algorithm>
+
+#include "core/name_rules.h"
+
+namespace numora {
+
+namespace {
+
+// Rows for the paths appended since `rowsBefore`, announced through the hooks.
+IntakeResult addRows(EntryList& list, std::size_t rowsBefore, const RowHooks& hooks) {
+    const IntakeResult result{rowsBefore, list.pathCount()};
+    if (result.rowsAfter == result.rowsBefore) {
+        return result;
+    }
+    const RowRange added{result.rowsBefore, result.rowsAfter - 1};
+    if (hooks.before) {
+        hooks.before(added);
+    }
+    list.AddListItems(rowsBefore);
+    if (hooks.after) {
+        hooks.after(added);
+    }
+    return result;
+}
+
+}  // namespace
+
+void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
+    std::stable_sort(batch.begin(), batch.end(),
+                     [&](const Text& a, const Text& b) { return collator.compare(a, b) < 0; });
+}
+
+ListedPaths::ListedPaths(const EntryList& list) : style_(list.pathStyle()) {
+    keys_.reserve(list.pathCount());
+    for (std::size_t i = 0; i < list.pathCount(); ++i) {
+        keys_.insert(key(list.path(i)));
+    }
+}
+
+Text ListedPaths::key(TextView path) const {
+    return style_ == PathStyle::Windows ? asciiLower(path) : Text(path);
+}
+
+bool ListedPaths::IsNewFile(TextView path) const {
+    return !keys_.contains(key(path));
+}
+
+void ListedPaths::add(TextView path) {
+    keys_.insert(key(path));
+}
+
+IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,
+                        const RowHooks& hooks) {
+    const std::size_t rowsBefore = list.size();
+    sortIntoIntakeOrder(batch, collator);
+    ListedPaths listed(list);
+    for (Text& path : batch) {
+        if (listed.IsNewFile(path)) {
+            listed.add(path);
+            list.appendPath(std::move(path));
+        }
+    }
+    return addRows(list, rowsBefore, hooks);
+}
+
+IntakeResult commandLineIntake(EntryList& list, std::vector<Text> parameters,
+                               const Collator& collator, const RowHooks& hooks) {
+    const std::size_t rowsBefore = list.size();
+    sortIntoIntakeOrder(parameters, collator);
+    for (Text& path : parameters) {
+        list.appendPath(std::move(path));
+    }
+    return addRows(list, rowsBefore, hooks);
+}
+
+}  // namespace numora

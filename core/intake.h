@@ -1,0 +1,61 @@
+// Intake: paths from a drop or from the command line become entries at the end of the list.
+//
+// Both intakes sort their batch into intake order (the user's collation ignoring case, digit
+// runs compared as text: the program passes QtCollator(false)), append the paths to FList and
+// then give them rows with AddListItems. Earlier entries keep their order, paths and new
+// names; new entries start with an empty new name. Nothing looks at the file system: a folder
+// is one entry, a path ending in its separator has an empty present name.
+//
+// Drop intake skips a path that is already listed, or that came earlier in the same batch.
+// Command-line intake takes every parameter, a path named twice becomes two entries.
+//
+// For a Qt model: the new rows are always rows before..after-1 of the result. The hooks run
+// only when rows are added, around AddListItems, so a model can write
+//     dropIntake(list, paths, collator,
+//                {[&](RowRange r) { beginInsertRows({}, r.first, r.last); },
+//                 [&](RowRange) { endInsertRows(); }});
+#pragma once
+
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+#include "core/entry_list.h"
+#include "core/row_blocks.h"
+#include "core/services.h"
+
+namespace numora {
+
+struct IntakeResult {
+    std::size_t rowsBefore = 0;
+    std::size_t rowsAfter = 0;
+    friend bool operator==(const IntakeResult&, const IntakeResult&) = default;
+};
+
+// Ascending under `collator`; paths that compare equal keep the order they came in.
+void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator);
+
+// The listed paths, indexed for IsNewFile. Two paths are the same file when they are equal
+// in the list's path style: in the Windows style after lower-casing A to Z (that file system
+// ignores letter case), in the POSIX style exactly (there a.txt and A.txt are two files).
+class ListedPaths {
+public:
+    explicit ListedPaths(const EntryList& list);
+
+    // True when no listed path (nor any path added here) is the same file as `path`.
+    bool IsNewFile(TextView path) const;
+    void add(TextView path);
+
+private:
+    Text key(TextView path) const;
+
+    PathStyle style_;
+    std::unordered_set<Text> keys_;
+};
+
+IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,
+                        const RowHooks& hooks = {});
+IntakeResult commandLineIntake(EntryList& list, std::vector<Text> parameters,
+                               const Collator& collator, const RowHooks& hooks = {});
+
+}  // namespace numora
