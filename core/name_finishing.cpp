@@ -1,0 +1,99 @@
+#include "core/name_finishing.h"
+
+#include "core/name_rules.h"
+#include "core/same_name_scan.h"
+
+namespace numora {
+
+namespace {
+
+char16_t replacementFor(char16_t c) {
+    switch (c) {
+        case u'?':
+            return u'\uFF1F';
+        case u'/':
+            return u'\uFF0F';
+        case u'<':
+            return u'\uFF1C';
+        case u'>':
+            return u'\uFF1E';
+        case u'\\':
+            return u'\uFFE5';
+        case u'|':
+            return u'\uFF5C';
+        case u':':
+            return u'\uFF1A';
+        case u'*':
+            return u'\uFF0A';
+        case u'"':
+            return u'\u201D';
+        default:
+            return c;
+    }
+}
+
+}  // namespace
+
+Text ReplaceBadChars(TextView text) {
+    Text out(text);
+    for (char16_t& c : out) {
+        c = replacementFor(c);
+    }
+    return out;
+}
+
+Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper) {
+    Text out(text);
+    if (caseChoice == 1) {
+        for (char16_t& c : out) {
+            c = caseMapper.toLower(c);
+        }
+    } else if (caseChoice == 2) {
+        for (char16_t& c : out) {
+            c = caseMapper.toUpper(c);
+        }
+    }
+    return ReplaceBadChars(out);
+}
+
+Text withExtension(TextView candidate, TextView extensionText, TextView path, PathStyle style) {
+    Text out(candidate);
+    if (!extensionText.empty()) {
+        out += u'.';
+        out += extensionText;
+    } else {
+        out += extensionPart(path, style);
+    }
+    return out;
+}
+
+NameFinisher::NameFinisher(EntryList& list, const FinishOptions& options,
+                           const CaseMapper& caseMapper, std::size_t first, SameNameCheck check)
+    : list_(list), options_(options), caseMapper_(caseMapper), check_(check) {
+    if (check_ == SameNameCheck::Indexed) {
+        index_.emplace(list_.pathStyle());
+        for (std::size_t j = 0; j < first && j < list_.size(); ++j) {
+            index_->add(index_->folderOf(list_.path(j)), list_.newName(j), j);
+        }
+    }
+}
+
+void NameFinisher::finishEntry(std::size_t i, Text candidate) {
+    const Text& path = list_.path(i);
+    std::optional<SameNameIndex::FolderId> folder;
+    if (index_) {
+        folder = index_->folderOf(path);
+        index_->AvoidSameName(*folder, candidate);
+    } else {
+        AvoidSameNameByScan(list_, i, candidate);
+    }
+    Text finished =
+        ChangeCharSize(withExtension(candidate, options_.extensionText, path, list_.pathStyle()),
+                       options_.caseChoice, caseMapper_);
+    if (index_) {
+        index_->add(*folder, finished, i);
+    }
+    list_.setNewName(i, std::move(finished));
+}
+
+}  // namespace numora
