@@ -1,6 +1,10 @@
 #include "platform/process_info.h"
 
+#include <pwd.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include <string>
 
@@ -20,6 +24,24 @@ Text executablePath() {
             return decodeFileName(buffer);
         }
         buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<Text> logonName() {
+    std::vector<char> buffer(1024);
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error != 0 || found == nullptr || found->pw_name == nullptr ||
+            found->pw_name[0] == '\0') {
+            return std::nullopt;
+        }
+        return decodeFileName(found->pw_name);
     }
 }
 

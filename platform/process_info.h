@@ -1,6 +1,8 @@
 // Facts about the running program that the operating system knows.
 #pragma once
 
+#include <optional>
+
 #include "core/text.h"
 
 namespace numora {
@@ -8,5 +10,9 @@ namespace numora {
 // The full path of the running executable, from the operating system (/proc/self/exe),
 // not from argv[0]. Empty if it cannot be read.
 Text executablePath();
+
+// The logon name of the user the program runs as (the effective user's entry in the user
+// database), decoded as a file name. Nothing when there is no entry or its name is empty.
+std::optional<Text> logonName();
 
 }  // namespace numora
