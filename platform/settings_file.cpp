@@ -1,0 +1,41 @@
+#include "platform/settings_file.h"
+
+#include "core/messages.h"
+#include "core/name_rules.h"
+#include "core/raised_error.h"
+#include "core/start_number.h"
+#include "platform/process_info.h"
+#include "platform/profile.h"
+
+namespace numora {
+
+Text settingsPathFor(TextView executablePath, const std::optional<Text>& userName) {
+    Text path = directoryPrefix(executablePath, PathStyle::Posix);
+    if (userName && !userName->empty()) {
+        path += *userName;
+        path += u".ini";
+    } else {
+        path += u"default.ini";
+    }
+    return path;
+}
+
+Text userSettingsPath() {
+    return settingsPathFor(executablePath(), logonName());
+}
+
+std::int32_t SettingsFile::readInteger(TextView section, TextView key,
+                                       std::int32_t fallback) const {
+    const Text text = readProfileString(path_, section, key);
+    return parseIntegerText(text, IntegerRange::StoredInteger).value_or(fallback);
+}
+
+void SettingsFile::writeInteger(TextView section, TextView key, std::int32_t value) const {
+    if (!writeProfileString(path_, section, key, decimalText(value))) {
+        Text message = messages::kCannotWrite;
+        message.replace(message.find(u"%s"), 2, path_);
+        throw RaisedError(std::move(message));
+    }
+}
+
+}  // namespace numora
