@@ -20,7 +20,23 @@ Text settingsPathFor(TextView executablePath, const std::optional<Text>& userNam
     return path;
 }
 
+namespace {
+
+std::optional<ProcessIdentity>& identityForTests() {
+    static std::optional<ProcessIdentity> identity;
+    return identity;
+}
+
+}  // namespace
+
+void setProcessIdentityForTests(std::optional<ProcessIdentity> identity) {
+    identityForTests() = std::move(identity);
+}
+
 Text userSettingsPath() {
+    if (const auto& identity = identityForTests()) {
+        return settingsPathFor(identity->executablePath, identity->userName);
+    }
     return settingsPathFor(executablePath(), logonName());
 }
 

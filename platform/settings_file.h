@@ -16,6 +16,14 @@ Text settingsPathFor(TextView executablePath, const std::optional<Text>& userNam
 // settingsPathFor with this process's executable and logon name.
 Text userSettingsPath();
 
+// Tests make userSettingsPath() see another executable path and user (a test copy of the
+// executable in a temporary folder); nothing resets to the real ones but nullopt.
+struct ProcessIdentity {
+    Text executablePath;
+    std::optional<Text> userName;
+};
+void setProcessIdentityForTests(std::optional<ProcessIdentity> identity);
+
 // One settings file, reached by its path at every access.
 class SettingsFile {
 public:
