@@ -1,0 +1,289 @@
+// Convert on disk: a table of lists and what each leaves on disk, in its rows and in its
+// message. The same table runs on the ordinary disk (names heed case) and on an exFAT volume
+// (names ignore case; no links, no hard links, no no-replace rename).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/convert.h"
+#include "core/entry_list.h"
+#include "platform/file_name_codec.h"
+#include "platform/posix_file_system.h"
+#include "scratch_folder.h"
+
+namespace numora {
+
+inline void PrintTo(EntryOutcome outcome, std::ostream* out) {
+    static const char* const names[] = {"Unchanged", "Renamed", "Parked", "Refused", "Missing"};
+    *out << names[static_cast<int>(outcome)];
+}
+
+enum class NameCase { Heeded, Ignored };
+
+struct ConvertCase {
+    const char* title;
+    // Where the row applies: both kinds of file system unless it names one.
+    std::vector<NameCase> on;
+    std::vector<std::string> before;  // items on disk, as createItems() takes them
+    std::vector<std::pair<std::string, std::string>> entries;  // relative path -> new name
+    std::vector<std::string> after;                            // listing() after Convert
+    std::vector<std::string> presentNames;
+    std::vector<EntryOutcome> outcomes;
+    bool secondPass;
+    ConvertResult::Message message;
+};
+
+inline const std::vector<ConvertCase>& convertCases() {
+    using O = EntryOutcome;
+    using M = ConvertResult::Message;
+    const auto heeded = std::vector<NameCase>{NameCase::Heeded};
+    const auto ignored = std::vector<NameCase>{NameCase::Ignored};
+    const std::string longName(256, 'x');
+    static const std::vector<ConvertCase> cases = {
+        {"chain, target first in the list",
+         {},
+         {"a", "b"},
+         {{"a", "b"}, {"b", "c"}},
+         {"b=a", "c=b"},
+         {"b", "c"},
+         {O::Renamed, O::Renamed},
+         true,
+         M::None},
+        {"chain, free target first",
+         {},
+         {"a", "b"},
+         {{"b", "c"}, {"a", "b"}},
+         {"b=a", "c=b"},
+         {"c", "b"},
+         {O::Renamed, O::Renamed},
+         false,
+         M::None},
+        {"swap",
+         {},
+         {"a", "b"},
+         {{"a", "b"}, {"b", "a"}},
+         {"a=b", "b=a"},
+         {"b", "a"},
+         {O::Renamed, O::Renamed},
+         true,
+         M::None},
+        {"three-cycle",
+         {},
+         {"a", "b", "c"},
+         {{"a", "b"}, {"b", "c"}, {"c", "a"}},
+         {"a=c", "b=a", "c=b"},
+         {"b", "c", "a"},
+         {O::Renamed, O::Renamed, O::Renamed},
+         true,
+         M::None},
+        {"Japanese names in a chain",
+         {},
+         {"写真.jpg", "旅行_001.jpg"},
+         {{"写真.jpg", "旅行_001.jpg"}, {"旅行_001.jpg", "旅行_002.jpg"}},
+         {"旅行_001.jpg=写真.jpg", "旅行_002.jpg=旅行_001.jpg"},
+         {"旅行_001.jpg", "旅行_002.jpg"},
+         {O::Renamed, O::Renamed},
+         true,
+         M::None},
+        {"two entries, one new name",
+         {},
+         {"a", "b"},
+         {{"a", "x"}, {"b", "x"}},
+         {"x.faultname=b", "x=a"},
+         {"x", "x.faultname"},
+         {O::Renamed, O::Parked},
+         true,
+         M::SomeFailed},
+        {"target held by an item outside the list",
+         {},
+         {"a", "x"},
+         {{"a", "x"}},
+         {"x.faultname=a", "x=x"},
+         {"x.faultname"},
+         {O::Parked},
+         true,
+         M::SomeFailed},
+        {"parking name taken, target never freed",
+         {},
+         {"a", "b", "b.faultname"},
+         {{"a", "b"}},
+         {"a=a", "b.faultname=b.faultname", "b=b"},
+         {"a"},
+         {O::Refused},
+         true,
+         M::SomeFailed},
+        {"parking name taken, target freed later in the pass",
+         {},
+         {"a", "b", "b.faultname"},
+         {{"a", "b"}, {"b", "c"}},
+         {"b.faultname=b.faultname", "b=a", "c=b"},
+         {"b", "c"},
+         {O::Renamed, O::Renamed},
+         true,
+         M::None},
+        {"new name equal to the present name",
+         {},
+         {"a"},
+         {{"a", "a"}},
+         {"a=a"},
+         {"a"},
+         {O::Unchanged},
+         false,
+         M::None},
+        {"case only, names heed case",
+         heeded,
+         {"a.txt"},
+         {{"a.txt", "A.txt"}},
+         {"A.txt=a.txt"},
+         {"A.txt"},
+         {O::Renamed},
+         false,
+         M::None},
+        {"case only, names ignore case",
+         ignored,
+         {"a.txt"},
+         {{"a.txt", "A.txt"}},
+         {"A.txt=a.txt"},
+         {"A.txt"},
+         {O::Renamed},
+         true,
+         M::None},
+        {"case-only swap, names ignore case",
+         ignored,
+         {"a", "B"},
+         {{"a", "A"}, {"B", "b"}},
+         {"A=a", "b=B"},
+         {"A", "b"},
+         {O::Renamed, O::Renamed},
+         true,
+         M::None},
+        {"folder before the file inside it",
+         {},
+         {"d/", "d/f"},
+         {{"d", "e"}, {"d/f", "g"}},
+         {"e/", "e/f=d/f"},
+         {"e", "f"},
+         {O::Renamed, O::Missing},
+         false,
+         M::SomeFailed},
+        {"file before the folder that holds it",
+         {},
+         {"d/", "d/f"},
+         {{"d/f", "g"}, {"d", "e"}},
+         {"e/", "e/g=d/f"},
+         {"g", "e"},
+         {O::Renamed, O::Renamed},
+         false,
+         M::None},
+        {"item gone before Convert",
+         {},
+         {"b"},
+         {{"a", "x"}, {"b", "c"}},
+         {"c=b"},
+         {"a", "c"},
+         {O::Missing, O::Renamed},
+         false,
+         M::SomeFailed},
+        {"dangling link",
+         heeded,
+         {"l->nowhere"},
+         {{"l", "m"}},
+         {"l->nowhere"},
+         {"l"},
+         {O::Missing},
+         false,
+         M::SomeFailed},
+        {"link to a file moves as a link",
+         heeded,
+         {"a", "l->a"},
+         {{"l", "m"}},
+         {"a=a", "m->a"},
+         {"m"},
+         {O::Renamed},
+         false,
+         M::None},
+        {"dangling link at the target",
+         heeded,
+         {"a", "x->nowhere"},
+         {{"a", "x"}},
+         {"a=a", "x->nowhere"},
+         {"a"},
+         {O::Refused},
+         true,
+         M::SomeFailed},
+        {"names that are not UTF-8",
+         heeded,
+         {"a\xFF"},
+         {{"a\xFF", "b\xFE\x82\xA0"}},
+         {"b\xFE\x82\xA0=a\xFF"},
+         {"b\xFE\x82\xA0"},
+         {O::Renamed},
+         false,
+         M::None},
+        {"new name over 255 bytes",
+         {},
+         {"a"},
+         {{"a", longName}},
+         {"a=a"},
+         {"a"},
+         {O::Refused},
+         true,
+         M::SomeFailed},
+    };
+    return cases;
+}
+
+inline std::string encodedPresentName(const EntryList& list, std::size_t i) {
+    return encodeFileName(list.presentName(i));
+}
+
+// Lists the entries under `root`, gives them their new names and converts.
+inline ConvertResult convertOnDisk(const std::string& root,
+                                   const std::vector<std::pair<std::string, std::string>>& entries,
+                                   EntryList& list) {
+    for (const auto& entry : entries) {
+        list.appendPath(decodeFileName(root + "/" + entry.first));
+    }
+    list.AddListItems(0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        list.setNewName(i, decodeFileName(entries[i].second));
+    }
+    PosixFileSystem fileSystem;
+    return convertEntries(list, fileSystem);
+}
+
+// Runs every row meant for `kind` in a fresh folder under `parent`.
+inline void runConvertCases(const std::string& parent, NameCase kind) {
+    for (const ConvertCase& c : convertCases()) {
+        if (!c.on.empty() && c.on.front() != kind) {
+            continue;
+        }
+        SCOPED_TRACE(c.title);
+        ScratchFolder folder(parent);
+        createItems(folder.path(), c.before);
+        EntryList list;
+        const ConvertResult result = convertOnDisk(folder.path(), c.entries, list);
+
+        EXPECT_EQ(listing(folder.path()), c.after);
+        ASSERT_EQ(list.size(), c.presentNames.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(encodedPresentName(list, i), c.presentNames[i]) << "row " << i;
+            // The path keeps its folder (as listed) and ends in the present name.
+            const std::string& listed = c.entries[i].first;
+            const std::string folderOfEntry = listed.substr(0, listed.rfind('/') + 1);
+            EXPECT_EQ(encodeFileName(list.path(i)),
+                      folder.path() + "/" + folderOfEntry + c.presentNames[i]);
+            EXPECT_EQ(encodeFileName(list.newName(i)), c.entries[i].second);
+        }
+        EXPECT_EQ(result.outcomes, c.outcomes);
+        EXPECT_EQ(result.secondPassRan, c.secondPass);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
+}  // namespace numora

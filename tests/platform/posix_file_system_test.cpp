@@ -1,0 +1,170 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scratch_folder.h"
+
+namespace numora {
+namespace {
+
+TEST(PosixFileSystem, ExistenceFollowsLinksAndCountsOnlyAbsenceAsAbsent) {
+    ScratchFolder folder;
+    createItems(folder.path(),
+                {"f", "d/", "d/g", "locked/", "locked/h", "to-file->f", "to-folder->d",
+                 "dangling->nowhere", "loop->loop", "into-locked->locked/h"});
+    ASSERT_EQ(::chmod((folder.path() + "/locked").c_str(), 0), 0);
+    struct {
+        std::string path;
+        bool exists;
+    } const cases[] = {
+        {"f", true},
+        {"d", true},
+        {"d/g", true},
+        {"to-file", true},
+        {"to-folder", true},
+        {"missing", false},
+        {"missing/f", false},            // missing parent
+        {"f/x", false},                  // a file as parent
+        {std::string(256, 'x'), false},  // a name longer than the file system takes
+        {"dangling", false},
+        {"loop", false},         // a link that leads nowhere
+        {"locked/h", true},      // cannot be looked at, so it is not known to be absent
+        {"into-locked", false},  // a link whose item cannot be reached
+    };
+    // Permissions do not stop root: look as an unprivileged user where we are root.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    std::vector<bool> seen;
+    for (const auto& c : cases) {
+        seen.push_back(posix::exists((folder.path() + "/" + c.path).c_str()));
+    }
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    ASSERT_EQ(::chmod((folder.path() + "/locked").c_str(), 0755), 0);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], cases[i].exists) << cases[i].path;
+    }
+}
+
+// Each way of moving, on this disk: none ever replaces what is at the target.
+TEST(PosixFileSystem, MovesNeverReplace) {
+    enum class Way { NoReplace, Link, CheckedRename };
+    struct {
+        const char* title;
+        Way way;
+        std::vector<std::string> before;
+        const char* from;
+        const char* to;
+        bool moved;
+        std::vector<std::string> after;
+    } const cases[] = {
+        {"file to a free name", Way::NoReplace, {"a"}, "a", "b", true, {"b=a"}},
+        {"file onto a file", Way::NoReplace, {"a", "b"}, "a", "b", false, {"a=a", "b=b"}},
+        {"file onto a dangling link",
+         Way::NoReplace,
+         {"a", "b->nowhere"},
+         "a",
+         "b",
+         false,
+         {"a=a", "b->nowhere"}},
+        {"folder onto an empty folder",
+         Way::NoReplace,
+         {"d/", "e/"},
+         "d",
+         "e",
+         false,
+         {"d/", "e/"}},
+        {"folder with contents", Way::NoReplace, {"d/", "d/f"}, "d", "e", true, {"e/", "e/f=d/f"}},
+        {"missing item", Way::NoReplace, {}, "a", "b", false, {}},
+        {"file to a free name by link", Way::Link, {"a"}, "a", "b", true, {"b=a"}},
+        {"link moved by link stays a link",
+         Way::Link,
+         {"a", "l->a"},
+         "l",
+         "m",
+         true,
+         {"a=a", "m->a"}},
+        {"file onto a file by link", Way::Link, {"a", "b"}, "a", "b", false, {"a=a", "b=b"}},
+        {"file onto a dangling link by link",
+         Way::Link,
+         {"a", "b->x"},
+         "a",
+         "b",
+         false,
+         {"a=a", "b->x"}},
+        {"file to a free name, checked", Way::CheckedRename, {"a"}, "a", "b", true, {"b=a"}},
+        {"file onto a file, checked",
+         Way::CheckedRename,
+         {"a", "b"},
+         "a",
+         "b",
+         false,
+         {"a=a", "b=b"}},
+        {"file onto a dangling link, checked",
+         Way::CheckedRename,
+         {"a", "b->x"},
+         "a",
+         "b",
+         false,
+         {"a=a", "b->x"}},
+        {"folder onto an empty folder, checked",
+         Way::CheckedRename,
+         {"d/", "e/"},
+         "d",
+         "e",
+         false,
+         {"d/", "e/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ScratchFolder folder;
+        createItems(folder.path(), c.before);
+        const std::string from = folder.path() + "/" + c.from;
+        const std::string to = folder.path() + "/" + c.to;
+        bool moved = false;
+        switch (c.way) {
+            case Way::NoReplace:
+                moved = posix::moveNoReplace(from.c_str(), to.c_str());
+                break;
+            case Way::Link:
+                moved = posix::moveByLink(from.c_str(), to.c_str()) == posix::LinkMove::Moved;
+                break;
+            case Way::CheckedRename:
+                moved = posix::moveByCheckedRename(from.c_str(), to.c_str());
+                break;
+        }
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(listing(folder.path()), c.after);
+    }
+}
+
+TEST(PosixFileSystem, FoldersHaveNoHardLinks) {
+    ScratchFolder folder;
+    createItems(folder.path(), {"d/"});
+    EXPECT_EQ(posix::moveByLink((folder.path() + "/d").c_str(), (folder.path() + "/e").c_str()),
+              posix::LinkMove::NoHardLinks);
+    EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"d/"});
+}
+
+// Texts go to the system through the file-name codec; one with U+0000 names nothing.
+TEST(PosixFileSystem, TextPathsAreEncodedLosslessly) {
+    ScratchFolder folder;
+    createItems(folder.path(), {"a\xFF"});
+    PosixFileSystem fileSystem;
+    const Text root(folder.path().begin(), folder.path().end());  // ASCII temporary path
+    EXPECT_TRUE(fileSystem.exists(root + u"/a\xDCFF"));
+    EXPECT_FALSE(fileSystem.exists(root + u"/a"));
+    EXPECT_FALSE(fileSystem.moveNoReplace(root + u"/a\xDCFF", root + u"/b" + char16_t(0) + u"c"));
+    EXPECT_TRUE(fileSystem.moveNoReplace(root + u"/a\xDCFF", root + u"/写真\xDC82"));
+    EXPECT_EQ(listing(folder.path()),
+              std::vector<std::string>{"\xE5\x86\x99\xE7\x9C\x9F\x82=a\xFF"});
+}
+
+}  // namespace
+}  // namespace numora
