@@ -1,0 +1,82 @@
+#include "ui/about_box.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "numora_version.h"
+#include "ui_about.h"
+
+namespace numora {
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+// The box's fonts, each followed by the font that stands in for it where it is not installed.
+QFont formFont(QFont font) {
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic")});
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont productNameFont(QFont font) {
+    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic")});
+    font.setPixelSize(21);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TAboutBox>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    setFont(formFont(font()));
+    ui_->ProductName->setFont(productNameFont(ui_->ProductName->font()));
+    ui_->Version->setText(QStringLiteral("バージョン ") + QString::fromUtf16(kProductVersion));
+    for (QLabel* label : {ui_->ProductName, ui_->Version, ui_->Credit}) {
+        label->adjustSize();
+    }
+    ui_->OKButton->setFocus();
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QPoint aboutBoxPosition(const QRect& ownerFrame, const QSize& boxSize, const QRect& desktop) {
+    const int left = ownerFrame.x() + (ownerFrame.width() - boxSize.width()) / 2;
+    const int top = ownerFrame.y() + (ownerFrame.height() - boxSize.height()) / 2;
+    return {std::max(left, desktop.left()), std::max(top, desktop.top())};
+}
+
+void showAboutBox(const QWidget* owner) {
+    auto box = std::make_unique<TAboutBox>();
+    struct Release {
+        ~Release() { AboutBox = nullptr; }
+    } release;
+    AboutBox = box.get();
+
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect over = owner != nullptr ? owner->frameGeometry() : screen->availableGeometry();
+        box->move(aboutBoxPosition(over, box->frameGeometry().size(), screen->virtualGeometry()));
+    }
+    box->exec();
+}
+
+}  // namespace numora
