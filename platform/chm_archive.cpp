@@ -41,7 +41,9 @@ std::unique_ptr<ChmArchive> ChmArchive::open(TextView path) {
 
 ChmArchive::ChmArchive(chmFile* file) : file_(file) {}
 
-ChmArchive::~ChmArchive() { chm_close(file_); }
+ChmArchive::~ChmArchive() {
+    chm_close(file_);
+}
 
 std::optional<QByteArray> ChmArchive::read(const QString& objectPath) const {
     chmUnitInfo unit{};
@@ -51,9 +53,9 @@ std::optional<QByteArray> ChmArchive::read(const QString& objectPath) const {
     }
     QByteArray content(static_cast<qsizetype>(unit.length), Qt::Uninitialized);
     if (unit.length > 0) {
-        const LONGINT64 got = chm_retrieve_object(
-            file_, &unit, reinterpret_cast<unsigned char*>(content.data()), 0,
-            static_cast<LONGINT64>(unit.length));
+        const LONGINT64 got =
+            chm_retrieve_object(file_, &unit, reinterpret_cast<unsigned char*>(content.data()), 0,
+                                static_cast<LONGINT64>(unit.length));
         if (got != static_cast<LONGINT64>(unit.length)) {
             return std::nullopt;
         }
