@@ -1,0 +1,30 @@
+# cmake --install: the program and its help file together in <prefix>/lib/numora (the
+# program finds the help file, and writes its settings, beside its executable), a launcher
+# <prefix>/bin/numora on the PATH, the desktop entry and the icon in the hicolor theme.
+# Included from the top-level CMakeLists.txt after the numora and numora_help targets.
+include(GNUInstallDirs)
+set(NUMORA_INSTALL_PROGRAM_DIR lib/numora)
+
+install(TARGETS numora RUNTIME DESTINATION ${NUMORA_INSTALL_PROGRAM_DIR})
+install(FILES ${NUMORA_HELP_FILE} DESTINATION ${NUMORA_INSTALL_PROGRAM_DIR})
+
+file(RELATIVE_PATH NUMORA_LAUNCHER_TO_PROGRAM /${CMAKE_INSTALL_BINDIR}
+     /${NUMORA_INSTALL_PROGRAM_DIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/numora-launcher.sh.in
+               ${CMAKE_BINARY_DIR}/numora-launcher.sh @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/numora-launcher.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
+        RENAME numora)
+
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/numora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon sizes are rendered with the program's pictures (res/pictures/pictures.cmake).
+get_directory_property(numora_icon_sizes DIRECTORY ${PROJECT_SOURCE_DIR}/ui
+                       DEFINITION NUMORA_ICON_SIZES)
+foreach(size IN LISTS numora_icon_sizes)
+    install(FILES ${CMAKE_BINARY_DIR}/ui/pictures/numora-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME numora.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/res/pictures/numora.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
