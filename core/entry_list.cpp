@@ -1,5 +1,6 @@
 #include "core/entry_list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -36,6 +37,14 @@ void EntryList::swapEntries(std::size_t a, std::size_t b) {
 void EntryList::insertAt(std::size_t i, Text path, Row row) {
     FList.insert(FList.begin() + static_cast<std::ptrdiff_t>(i), std::move(path));
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), std::move(row));
+}
+
+void EntryList::rotateEntries(std::size_t first, std::size_t middle, std::size_t last) {
+    const auto at = [](auto& v, std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    std::rotate(at(FList, first), at(FList, middle), at(FList, last));
+    std::rotate(at(rows_, first), at(rows_, middle), at(rows_, last));
 }
 
 void EntryList::permute(const std::vector<std::size_t>& order) {

@@ -61,6 +61,9 @@ public:
     // Keeps the entries whose mark is false, in order (one linear pass).
     template <typename Pred>
     void removeIf(Pred pred);
+    // Entries middle..last-1 move up to stand at first, entries first..middle-1 follow them
+    // (std::rotate on rows and paths alike); only that stretch is touched.
+    void rotateEntries(std::size_t first, std::size_t middle, std::size_t last);
     // Reorders all entries: entry order[k] becomes entry k. `order` is a permutation.
     void permute(const std::vector<std::size_t>& order);
     // Removes the given ranges one after another, in linear time all together. The ranges

@@ -28,8 +28,14 @@ IntakeResult addRows(EntryList& list, std::size_t rowsBefore, const RowHooks& ho
 }  // namespace
 
 void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
-    std::stable_sort(batch.begin(), batch.end(),
-                     [&](const Text& a, const Text& b) { return collator.compare(a, b) < 0; });
+    const std::vector<std::size_t> order =
+        collator.stableOrder(std::vector<TextView>(batch.begin(), batch.end()));
+    std::vector<Text> sorted;
+    sorted.reserve(batch.size());
+    for (std::size_t from : order) {
+        sorted.push_back(std::move(batch[from]));
+    }
+    batch = std::move(sorted);
 }
 
 ListedPaths::ListedPaths(const EntryList& list) : style_(list.pathStyle()) {

@@ -1,7 +1,6 @@
 #include "core/list_commands.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace numora {
 
@@ -23,12 +22,6 @@ std::vector<RowRange> selectedRuns(const EntryList& list) {
         runs.push_back({first, i - 1});
     }
     return runs;
-}
-
-std::vector<std::size_t> identityOrder(std::size_t n) {
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    return order;
 }
 
 // Selected entries first or last, each group in its order. order[k] is the entry that ends
@@ -66,37 +59,23 @@ std::vector<RowRange> deleteSelected(EntryList& list, const RowHooks& hooks) {
 // rotation, which is what swapping the pair at the run's top edge, row by row, amounts to.
 std::vector<RowMove> moveUp(EntryList& list) {
     std::vector<RowMove> moves;
-    std::vector<std::size_t> order = identityOrder(list.size());
     for (const RowRange& run : selectedRuns(list)) {
-        if (run.first == 0) {
-            continue;
+        if (run.first != 0) {
+            moves.push_back({run.first, run.last, run.first - 1});
+            list.rotateEntries(run.first - 1, run.first, run.last + 1);
         }
-        moves.push_back({run.first, run.last, run.first - 1});
-        std::rotate(order.begin() + static_cast<std::ptrdiff_t>(run.first - 1),
-                    order.begin() + static_cast<std::ptrdiff_t>(run.first),
-                    order.begin() + static_cast<std::ptrdiff_t>(run.last + 1));
-    }
-    if (!moves.empty()) {
-        list.permute(order);
     }
     return moves;
 }
 
+// The mirror image: the row below a run rises above it.
 std::vector<RowMove> moveDown(EntryList& list) {
     std::vector<RowMove> moves;
-    const std::size_t n = list.size();
-    std::vector<std::size_t> order = identityOrder(n);
     for (const RowRange& run : selectedRuns(list)) {
-        if (run.last + 1 == n) {
-            continue;
+        if (run.last + 1 != list.size()) {
+            moves.push_back({run.first, run.last, run.last + 2});
+            list.rotateEntries(run.first, run.last + 1, run.last + 2);
         }
-        moves.push_back({run.first, run.last, run.last + 2});
-        std::rotate(order.begin() + static_cast<std::ptrdiff_t>(run.first),
-                    order.begin() + static_cast<std::ptrdiff_t>(run.last + 1),
-                    order.begin() + static_cast<std::ptrdiff_t>(run.last + 2));
-    }
-    if (!moves.empty()) {
-        list.permute(order);
     }
     return moves;
 }
@@ -133,10 +112,12 @@ std::vector<RowMove> moveToBottom(EntryList& list) {
 }
 
 std::vector<std::size_t> sortEntries(EntryList& list, const Collator& collator) {
-    std::vector<std::size_t> order = identityOrder(list.size());
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return collator.compare(list.path(a), list.path(b)) < 0;
-    });
+    std::vector<TextView> paths;
+    paths.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        paths.push_back(list.path(i));
+    }
+    const std::vector<std::size_t> order = collator.stableOrder(paths);
     std::vector<std::size_t> newRowOf(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         newRowOf[order[k]] = k;

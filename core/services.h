@@ -2,6 +2,9 @@
 // implementations made with Qt and POSIX (platform/); tests may use plain tables.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "core/text.h"
 
 namespace numora {
@@ -19,6 +22,10 @@ class Collator {
 public:
     virtual ~Collator() = default;
     virtual int compare(TextView a, TextView b) const = 0;
+    // The positions 0..n-1 of `texts` in ascending order; texts that compare equal keep the
+    // order they have. This sorts with compare(); an implementation may do it faster (with
+    // sort keys made once per text) as long as the order is the same.
+    virtual std::vector<std::size_t> stableOrder(const std::vector<TextView>& texts) const;
 };
 
 }  // namespace numora

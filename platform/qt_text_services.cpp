@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
+#include <numeric>
 
 namespace numora {
 
@@ -46,6 +48,20 @@ QtCollator::QtCollator(bool numeric) : collator_(collationLocale()) {
 int QtCollator::compare(TextView a, TextView b) const {
     return collator_.compare(QStringView(a.data(), static_cast<qsizetype>(a.size())),
                              QStringView(b.data(), static_cast<qsizetype>(b.size())));
+}
+
+std::vector<std::size_t> QtCollator::stableOrder(const std::vector<TextView>& texts) const {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (TextView text : texts) {
+        keys.push_back(collator_.sortKey(QString(reinterpret_cast<const QChar*>(text.data()),
+                                                 static_cast<qsizetype>(text.size()))));
+    }
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    return order;
 }
 
 }  // namespace numora

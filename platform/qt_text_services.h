@@ -21,6 +21,8 @@ class QtCollator final : public Collator {
 public:
     explicit QtCollator(bool numeric);
     int compare(TextView a, TextView b) const override;
+    // Sorts by the collation's sort keys, one made per text.
+    std::vector<std::size_t> stableOrder(const std::vector<TextView>& texts) const override;
 
 private:
     QCollator collator_;

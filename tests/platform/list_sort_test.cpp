@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/intake.h"
 #include "core/list_commands.h"
 #include "platform/qt_text_services.h"
@@ -39,6 +41,26 @@ TEST(IntakeWithQtCollation, DigitRunsCompareAsText) {
     EXPECT_EQ(list.path(0), u"/p/img1.jpg");
     EXPECT_EQ(list.path(1), u"/p/IMG10.jpg");
     EXPECT_EQ(list.path(2), u"/p/img2.jpg");
+}
+
+// The sort keys give the order that comparing pair by pair gives, ties kept in place.
+TEST(QtCollatorStableOrder, AgreesWithPairwiseComparison) {
+    const std::vector<TextView> texts = {u"img10", u"IMG2",     u"img2",     u"img02",  u"Img1",
+                                         u"写真",  u"しゃしん", u"シャシン", u"ａｂｃ", u"abc",
+                                         u"ABC",   u"b",        u"Ä",        u"a",      u"",
+                                         u"z9",    u"z10",      u"_x",       u"x y",    u"x-y"};
+    for (bool numeric : {true, false}) {
+        const QtCollator collator(numeric);
+        // The sort the engine would do with compare() alone.
+        std::vector<std::size_t> expected(texts.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            expected[i] = i;
+        }
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            return collator.compare(texts[a], texts[b]) < 0;
+        });
+        EXPECT_EQ(collator.stableOrder(texts), expected) << numeric;
+    }
 }
 
 }  // namespace
