@@ -44,15 +44,18 @@ std::optional<std::size_t> SameNameIndex::firstClash(FolderId folder, TextView n
     return *later;
 }
 
-void SameNameIndex::AvoidSameName(FolderId folder, Text& name) const {
+void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
     const Text candidate = name;
-    std::int64_t n = 1;
-    std::size_t from = 0;
-    while (const auto row = firstClash(folder, name, from)) {
+    ChainEnd& chain =
+        chains_.try_emplace(Key{folder, asciiLower(candidate)}, ChainEnd{1, 0}).first->second;
+    if (chain.nextSuffix > 1) {
+        name = candidate + u'_' + decimalText(chain.nextSuffix - 1);
+    }
+    while (const auto row = firstClash(folder, name, chain.from)) {
         // The suffix is always the last low line, so cutting it back leaves the candidate.
-        name = candidate + u'_' + decimalText(n);
-        ++n;
-        from = *row + 1;
+        name = candidate + u'_' + decimalText(chain.nextSuffix);
+        ++chain.nextSuffix;
+        chain.from = *row + 1;
     }
 }
 

@@ -11,6 +11,11 @@
 //
 // Row 2 is not compared with row 0 again, because after the clash with row 1 only later
 // rows count; this is what makes the result that of the one-pass scan.
+//
+// Many equal candidates (x, x_1, x_2, ... x_999) would make each new x walk the whole chain
+// of clashes again. Rows are only ever added after all filed rows, so every step of a chain
+// that found a row stays valid: the index remembers where each candidate's chain stopped and
+// the next equal candidate resumes there, looking only at the step that found nothing.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +45,7 @@ public:
     std::optional<std::size_t> firstClash(FolderId folder, TextView name, std::size_t from) const;
 
     // The duplicate suffix for `name`, a candidate in `folder`, against every filed row.
-    void AvoidSameName(FolderId folder, Text& name) const;
+    void AvoidSameName(FolderId folder, Text& name);
 
 private:
     struct Key {
@@ -57,9 +62,17 @@ private:
         std::vector<std::uint32_t> more;
     };
 
+    // Where the chain of clashes of a candidate (folded) stopped: the next suffix number and
+    // the first row its last, unmatched lookup has not yet seen.
+    struct ChainEnd {
+        std::int64_t nextSuffix;
+        std::size_t from;
+    };
+
     PathStyle style_;
     std::unordered_map<Text, FolderId> folders_;
     std::unordered_map<Key, Rows, KeyHash> names_;
+    std::unordered_map<Key, ChainEnd, KeyHash> chains_;
 };
 
 }  // namespace numora
