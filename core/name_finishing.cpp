@@ -44,25 +44,27 @@ Text ReplaceBadChars(TextView text) {
 
 Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper) {
     Text out(text);
-    if (caseChoice == 1) {
-        for (char16_t& c : out) {
+    for (char16_t& c : out) {
+        if (caseChoice == 1) {
             c = caseMapper.toLower(c);
-        }
-    } else if (caseChoice == 2) {
-        for (char16_t& c : out) {
+        } else if (caseChoice == 2) {
             c = caseMapper.toUpper(c);
         }
+        c = replacementFor(c);  // after the case change, never case-mapped itself
     }
-    return ReplaceBadChars(out);
+    return out;
 }
 
 Text withExtension(TextView candidate, TextView extensionText, TextView path, PathStyle style) {
-    Text out(candidate);
+    const Text ownExtension = extensionText.empty() ? extensionPart(path, style) : Text();
+    Text out;
+    out.reserve(candidate.size() + 1 + extensionText.size() + ownExtension.size());
+    out += candidate;
     if (!extensionText.empty()) {
         out += u'.';
         out += extensionText;
     } else {
-        out += extensionPart(path, style);
+        out += ownExtension;
     }
     return out;
 }
@@ -71,9 +73,9 @@ NameFinisher::NameFinisher(EntryList& list, const FinishOptions& options,
                            const CaseMapper& caseMapper, std::size_t first, SameNameCheck check)
     : list_(list), options_(options), caseMapper_(caseMapper), check_(check) {
     if (check_ == SameNameCheck::Indexed) {
-        index_.emplace(list_.pathStyle());
+        index_.emplace(list_);
         for (std::size_t j = 0; j < first && j < list_.size(); ++j) {
-            index_->add(index_->folderOf(list_.path(j)), list_.newName(j), j);
+            index_->add(index_->folderOf(j), j);
         }
     }
 }
@@ -82,7 +84,7 @@ void NameFinisher::finishEntry(std::size_t i, Text candidate) {
     const Text& path = list_.path(i);
     std::optional<SameNameIndex::FolderId> folder;
     if (index_) {
-        folder = index_->folderOf(path);
+        folder = index_->folderOf(i);
         index_->AvoidSameName(*folder, candidate);
     } else {
         AvoidSameNameByScan(list_, i, candidate);
@@ -90,10 +92,10 @@ void NameFinisher::finishEntry(std::size_t i, Text candidate) {
     Text finished =
         ChangeCharSize(withExtension(candidate, options_.extensionText, path, list_.pathStyle()),
                        options_.caseChoice, caseMapper_);
-    if (index_) {
-        index_->add(*folder, finished, i);
-    }
     list_.setNewName(i, std::move(finished));
+    if (index_) {
+        index_->add(*folder, i);
+    }
 }
 
 }  // namespace numora

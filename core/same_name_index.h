@@ -1,6 +1,6 @@
 // Finds the earlier entries that clash with a candidate without comparing it with every one
-// of them: the finished new names are filed under their folder and their name less the
-// extension part, both with A to Z folded, each key holding its rows in ascending order.
+// of them: each finished new name is filed under its folder and its name less the extension
+// part, both with A to Z folded, each key holding its rows in ascending order.
 //
 // Worked example, one folder, candidates in row order and finished names:
 //
@@ -16,6 +16,10 @@
 // of clashes again. Rows are only ever added after all filed rows, so every step of a chain
 // that found a row stays valid: the index remembers where each candidate's chain stopped and
 // the next equal candidate resumes there, looking only at the step that found nothing.
+//
+// The keys are not copied: a filed key is read from the list's new name of its first row,
+// so the index lives only while the list's names before the running entry stay as they are
+// (one Update).
 #pragma once
 
 #include <cstddef>
@@ -24,21 +28,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/entry_list.h"
 #include "core/text.h"
 
 namespace numora {
 
 class SameNameIndex {
 public:
-    explicit SameNameIndex(PathStyle style) : style_(style) {}
+    // Room for the whole list, so filing its names never grows the table.
+    explicit SameNameIndex(const EntryList& list);
 
     using FolderId = std::uint32_t;
 
-    // The same id for every path whose directory part matches ignoring the case of A to Z.
-    FolderId folderOf(TextView path);
+    // The folder of entry `row`: the same id for every path whose directory part matches
+    // ignoring the case of A to Z.
+    FolderId folderOf(std::size_t row);
 
-    // Files row `row` (rows are added in ascending order) under its finished new name.
-    void add(FolderId folder, TextView newName, std::size_t row);
+    // Files entry `row` under its new name as the list holds it now. Rows are filed in
+    // ascending order.
+    void add(FolderId folder, std::size_t row);
 
     // The lowest filed row >= from in `folder` whose name less its extension part matches
     // `name` ignoring the case of A to Z.
@@ -48,31 +56,39 @@ public:
     void AvoidSameName(FolderId folder, Text& name);
 
 private:
-    struct Key {
-        FolderId folder;
-        Text foldedStem;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    // Most keys hold one row; the others spill into `more` without a vector per key.
-    struct Rows {
-        std::uint32_t first;
-        std::vector<std::uint32_t> more;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // One key of the open-addressing table. Most keys hold one row; the others keep the
+    // later rows in overflow_[more].
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t row = kNone;
+        FolderId folder = 0;
+        std::uint32_t stemLength = 0;
+        std::uint32_t more = kNone;
+        // Where the chain of clashes of this key as a candidate stopped: the next suffix
+        // number, and the first row its last, unmatched lookup has not yet seen.
+        std::uint32_t chainSuffix = 1;
+        std::uint32_t chainFrom = 0;
     };
 
-    // Where the chain of clashes of a candidate (folded) stopped: the next suffix number and
-    // the first row its last, unmatched lookup has not yet seen.
-    struct ChainEnd {
-        std::int64_t nextSuffix;
-        std::size_t from;
-    };
+    static std::uint64_t hashOf(FolderId folder, TextView name);
+    TextView stemOf(const Slot& slot) const;
+    Slot* find(FolderId folder, TextView name, std::uint64_t hash);
+    const Slot* find(FolderId folder, TextView name, std::uint64_t hash) const;
+    std::optional<std::size_t> firstRowFrom(const Slot& slot, std::size_t from) const;
+    void grow();
 
-    PathStyle style_;
+    const EntryList& list_;
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::vector<std::vector<std::uint32_t>> overflow_;
+
     std::unordered_map<Text, FolderId> folders_;
-    std::unordered_map<Key, Rows, KeyHash> names_;
-    std::unordered_map<Key, ChainEnd, KeyHash> chains_;
+    // Consecutive entries mostly share their folder: the last directory prefix and its id.
+    TextView lastPrefix_;
+    FolderId lastFolder_ = 0;
+    bool haveLast_ = false;
 };
 
 }  // namespace numora
