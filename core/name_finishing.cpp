@@ -42,9 +42,8 @@ Text ReplaceBadChars(TextView text) {
     return out;
 }
 
-Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper) {
-    Text out(text);
-    for (char16_t& c : out) {
+void changeCharSizeInPlace(Text& text, int caseChoice, const CaseMapper& caseMapper) {
+    for (char16_t& c : text) {
         if (caseChoice == 1) {
             c = caseMapper.toLower(c);
         } else if (caseChoice == 2) {
@@ -52,6 +51,11 @@ Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper)
         }
         c = replacementFor(c);  // after the case change, never case-mapped itself
     }
+}
+
+Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper) {
+    Text out(text);
+    changeCharSizeInPlace(out, caseChoice, caseMapper);
     return out;
 }
 
@@ -89,9 +93,8 @@ void NameFinisher::finishEntry(std::size_t i, Text candidate) {
     } else {
         AvoidSameNameByScan(list_, i, candidate);
     }
-    Text finished =
-        ChangeCharSize(withExtension(candidate, options_.extensionText, path, list_.pathStyle()),
-                       options_.caseChoice, caseMapper_);
+    Text finished = withExtension(candidate, options_.extensionText, path, list_.pathStyle());
+    changeCharSizeInPlace(finished, options_.caseChoice, caseMapper_);
     list_.setNewName(i, std::move(finished));
     if (index_) {
         index_->add(*folder, i);

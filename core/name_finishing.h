@@ -31,6 +31,8 @@ Text ReplaceBadChars(TextView text);
 // caseChoice 1: every code unit lower-cased; 2: upper-cased; anything else: unchanged. Then
 // ReplaceBadChars, so the full-width replacements are never case-mapped.
 Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper);
+// The same, on the text itself.
+void changeCharSizeInPlace(Text& text, int caseChoice, const CaseMapper& caseMapper);
 
 // The extension step: candidate + "." + extensionText when that is not empty (used exactly
 // as typed, so ".txt" gives two full stops), else candidate + the extension part of `path`.

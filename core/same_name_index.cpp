@@ -10,7 +10,9 @@ namespace numora {
 
 SameNameIndex::SameNameIndex(const EntryList& list) : list_(list) {
     // At most half full, and a power of two so that a hash picks its slot with a mask.
-    slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * list.size())));
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * list.size()));
+    control_.assign(size, kEmpty);
+    slots_.resize(size);
 }
 
 std::uint64_t SameNameIndex::hashOf(FolderId folder, TextView name) {
@@ -25,27 +27,42 @@ std::uint64_t SameNameIndex::hashOf(FolderId folder, TextView name) {
     return h;
 }
 
-TextView SameNameIndex::stemOf(const Slot& slot) const {
-    return TextView(list_.newName(slot.row)).substr(0, slot.stemLength);
+// The new name of `row` less its extension part.
+TextView SameNameIndex::stemOf(std::size_t row) const {
+    const TextView name = list_.newName(row);
+    for (std::size_t i = name.size(); i > 0; --i) {
+        const char16_t c = name[i - 1];
+        if (c == u'.') {
+            return name.substr(0, i - 1);
+        }
+        if (isSeparator(c, list_.pathStyle())) {
+            break;
+        }
+    }
+    return name;
 }
 
-const SameNameIndex::Slot* SameNameIndex::find(FolderId folder, TextView name,
-                                               std::uint64_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
+// The slot holding the key, or else the empty slot where it would go.
+std::size_t SameNameIndex::probe(FolderId folder, TextView name, std::uint64_t hash) const {
+    const std::size_t mask = control_.size() - 1;
+    const std::uint8_t control = controlOf(hash);
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.row == kNone) {
-            return nullptr;
+        if (control_[at] == kEmpty) {
+            return at;
         }
-        if (slot.hash == hash && slot.folder == folder && slot.stemLength == name.size() &&
-            sameTextAsciiNoCase(stemOf(slot), name)) {
-            return &slot;
+        if (control_[at] == control && slots_[at].folder == folder &&
+            sameTextAsciiNoCase(stemOf(slots_[at].row), name)) {
+            return at;
         }
     }
 }
 
-SameNameIndex::Slot* SameNameIndex::find(FolderId folder, TextView name, std::uint64_t hash) {
-    return const_cast<Slot*>(std::as_const(*this).find(folder, name, hash));
+SameNameIndex::Extra& SameNameIndex::extraOf(Slot& slot) {
+    if (slot.extra == kNone) {
+        slot.extra = static_cast<std::uint32_t>(extras_.size());
+        extras_.emplace_back();
+    }
+    return extras_[slot.extra];
 }
 
 SameNameIndex::FolderId SameNameIndex::folderOf(std::size_t row) {
@@ -64,49 +81,37 @@ SameNameIndex::FolderId SameNameIndex::folderOf(std::size_t row) {
 }
 
 void SameNameIndex::add(FolderId folder, std::size_t row) {
-    const Text& newName = list_.newName(row);
-    const std::size_t stemLength =
-        newName.size() - extensionPart(newName, list_.pathStyle()).size();
-    const TextView stem = TextView(newName).substr(0, stemLength);
+    const TextView stem = stemOf(row);
     const std::uint64_t hash = hashOf(folder, stem);
     const auto at = static_cast<std::uint32_t>(row);
-    if (Slot* slot = find(folder, stem, hash)) {
-        if (slot->more == kNone) {
-            slot->more = static_cast<std::uint32_t>(overflow_.size());
-            overflow_.emplace_back();
-        }
-        overflow_[slot->more].push_back(at);
+    std::size_t pos = probe(folder, stem, hash);
+    if (control_[pos] != kEmpty) {
+        extraOf(slots_[pos]).more.push_back(at);
         return;
     }
-    if (2 * (used_ + 1) > slots_.size()) {
+    if (2 * (used_ + 1) > control_.size()) {
         grow();
+        pos = probe(folder, stem, hash);
     }
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t pos = hash & mask;
-    while (slots_[pos].row != kNone) {
-        pos = (pos + 1) & mask;
-    }
-    Slot& slot = slots_[pos];
-    slot.hash = hash;
-    slot.row = at;
-    slot.folder = folder;
-    slot.stemLength = static_cast<std::uint32_t>(stemLength);
+    control_[pos] = controlOf(hash);
+    slots_[pos] = Slot{at, folder, kNone};
     ++used_;
 }
 
 void SameNameIndex::grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.row == kNone) {
-            continue;
+    std::vector<std::uint8_t> oldControl(control_.size() * 2, kEmpty);
+    std::vector<Slot> oldSlots(slots_.size() * 2);
+    oldControl.swap(control_);
+    oldSlots.swap(slots_);
+    for (std::size_t i = 0; i < oldSlots.size(); ++i) {
+        if (oldControl[i] != kEmpty) {
+            const Slot& slot = oldSlots[i];
+            const TextView stem = stemOf(slot.row);
+            const std::uint64_t hash = hashOf(slot.folder, stem);
+            const std::size_t pos = probe(slot.folder, stem, hash);
+            control_[pos] = controlOf(hash);
+            slots_[pos] = slot;
         }
-        std::size_t pos = slot.hash & mask;
-        while (slots_[pos].row != kNone) {
-            pos = (pos + 1) & mask;
-        }
-        slots_[pos] = slot;
     }
 }
 
@@ -114,10 +119,10 @@ std::optional<std::size_t> SameNameIndex::firstRowFrom(const Slot& slot, std::si
     if (slot.row >= from) {
         return slot.row;
     }
-    if (slot.more == kNone) {
+    if (slot.extra == kNone) {
         return std::nullopt;
     }
-    const std::vector<std::uint32_t>& later = overflow_[slot.more];
+    const std::vector<std::uint32_t>& later = extras_[slot.extra].more;
     const auto it = std::lower_bound(later.begin(), later.end(), from);
     if (it == later.end()) {
         return std::nullopt;
@@ -127,25 +132,30 @@ std::optional<std::size_t> SameNameIndex::firstRowFrom(const Slot& slot, std::si
 
 std::optional<std::size_t> SameNameIndex::firstClash(FolderId folder, TextView name,
                                                      std::size_t from) const {
-    const Slot* slot = find(folder, name, hashOf(folder, name));
-    return slot ? firstRowFrom(*slot, from) : std::nullopt;
+    const std::size_t at = probe(folder, name, hashOf(folder, name));
+    return control_[at] == kEmpty ? std::nullopt : firstRowFrom(slots_[at], from);
 }
 
 void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
-    Slot* start = find(folder, name, hashOf(folder, name));
-    if (start == nullptr) {
+    const std::size_t startAt = probe(folder, name, hashOf(folder, name));
+    if (control_[startAt] == kEmpty) {
         return;  // no earlier entry holds the candidate: the common case
     }
     const Text candidate = name;
-    std::uint32_t n = start->chainSuffix;
-    std::size_t from = start->chainFrom;
+    std::uint32_t n = 1;
+    std::size_t from = 0;
+    if (const std::uint32_t extra = slots_[startAt].extra; extra != kNone) {
+        n = extras_[extra].chainSuffix;
+        from = extras_[extra].chainFrom;
+    }
     if (n > 1) {
         name = candidate + u'_' + decimalText(n - 1);
     }
-    // Resuming, the chain goes on with the lookup that found nothing last time.
-    const Slot* slot = n > 1 ? find(folder, name, hashOf(folder, name)) : start;
-    while (slot != nullptr) {
-        const auto row = firstRowFrom(*slot, from);
+    // Resuming, the chain goes on with the lookup that found nothing last time. Nothing is
+    // filed while it runs, so slot positions stay.
+    std::size_t at = n > 1 ? probe(folder, name, hashOf(folder, name)) : startAt;
+    while (control_[at] != kEmpty) {
+        const auto row = firstRowFrom(slots_[at], from);
         if (!row) {
             break;
         }
@@ -153,10 +163,11 @@ void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
         name = candidate + u'_' + decimalText(n);
         ++n;
         from = *row + 1;
-        slot = find(folder, name, hashOf(folder, name));
+        at = probe(folder, name, hashOf(folder, name));
     }
-    start->chainSuffix = n;
-    start->chainFrom = static_cast<std::uint32_t>(from);
+    Extra& chain = extraOf(slots_[startAt]);
+    chain.chainSuffix = n;
+    chain.chainFrom = static_cast<std::uint32_t>(from);
 }
 
 }  // namespace numora
