@@ -1,15 +1,30 @@
 #include "ui/application.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include "core/raised_error.h"
+#include "platform/command_line_args.h"
+#include "ui/main_window.h"
+#include "ui/user_messages.h"
 
 namespace numora {
 
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const RaisedError& error) {
+        reportRaisedError(error);
+        return true;
+    }
+}
+
 int runApplication(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Numora"));
-    window.show();
+    // Read before the application object takes its own options out of argv.
+    std::vector<Text> parameters = commandLineParameters(argc, argv);
+    Application app(argc, argv);
+    applicationTitle();  // made once, before the main window exists
+    TForm1 Form1(std::move(parameters));
+    Form1.show();
     return app.exec();
 }
 

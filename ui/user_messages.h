@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "core/raised_error.h"
+
 class QWidget;
 
 namespace numora {
@@ -20,8 +22,9 @@ namespace numora {
 // Shows the error dialog and returns when the user has dismissed it.
 void showErrorDialog(QWidget* owner, const QString& message);
 
-// Shows the error box for a raised error's message.
+// Shows the error box for a raised error's message. Ends any mouse grab first.
 void showErrorBox(const QString& message);
+void reportRaisedError(const RaisedError& error);
 
 // The text the error box shows for a message (the full-stop rule).
 QString errorBoxText(const QString& message);
@@ -29,6 +32,8 @@ QString errorBoxText(const QString& message);
 // The application title made from an executable's path: the file name up to its first full
 // stop, every character after the first lower-cased ("MyTool.EXE" -> "Mytool").
 QString applicationTitleFor(const QString& executablePath);
+// The title of this run, made once from the running executable's path.
+QString applicationTitle();
 
 // Tests answer modal dialogs through this hook: when set, every error dialog and error box
 // calls it with the shown dialog (already visible) instead of waiting for a person.

@@ -1,0 +1,174 @@
+#include "ui/entry_list_model.h"
+
+#include <utility>
+
+#include "core/list_commands.h"
+#include "ui/qt_text.h"
+
+namespace numora {
+
+namespace {
+
+int toRow(std::size_t row) {
+    return static_cast<int>(row);
+}
+
+}  // namespace
+
+EntryListModel::EntryListModel(EntryList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list) {}
+
+int EntryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : toRow(list_.size());
+}
+
+int EntryListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant EntryListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const Row& row = list_.row(static_cast<std::size_t>(index.row()));
+    return toQString(index.column() == 0 ? row.presentName : row.newName);
+}
+
+QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+        return {};
+    }
+    switch (section) {
+        case 0:
+            return QStringLiteral("元の名前");
+        case 1:
+            return QStringLiteral("変換後の名前");
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void EntryListModel::clearSelectedMarks() {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        list_.setSelected(i, false);
+    }
+}
+
+RowHooks EntryListModel::insertHooks() {
+    return {[this](RowRange r) { beginInsertRows({}, toRow(r.first), toRow(r.last)); },
+            [this](RowRange) { endInsertRows(); }};
+}
+
+IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
+    return numora::dropIntake(list_, std::move(batch), collator, insertHooks());
+}
+
+IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
+                                               const Collator& collator) {
+    return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
+}
+
+void EntryListModel::newNamesChanged() {
+    if (!list_.empty()) {
+        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1), {Qt::DisplayRole});
+    }
+}
+
+NamingOutcome EntryListModel::makeContNumNames(const SerialOptions& serial,
+                                               const FinishOptions& finish,
+                                               const CaseMapper& caseMapper) {
+    const NamingOutcome outcome = MakeContNumNames(list_, serial, finish, caseMapper, 0);
+    if (outcome == NamingOutcome::Named) {
+        newNamesChanged();
+    }
+    return outcome;
+}
+
+NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
+                                               const FinishOptions& finish,
+                                               const CaseMapper& caseMapper) {
+    const NamingOutcome outcome = MakeReplaceNames(list_, replace, finish, caseMapper, 0);
+    if (outcome == NamingOutcome::Named) {
+        newNamesChanged();
+    }
+    return outcome;
+}
+
+// Rows whose present names changed, announced in runs of adjacent rows.
+ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
+    ConvertResult result = convertEntries(list_, fileSystem);
+    const std::vector<std::size_t>& rows = result.changedRows;
+    for (std::size_t k = 0; k < rows.size();) {
+        std::size_t end = k + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1) {
+            ++end;
+        }
+        emit dataChanged(index(toRow(rows[k]), 0), index(toRow(rows[end - 1]), 0),
+                         {Qt::DisplayRole});
+        k = end;
+    }
+    return result;
+}
+
+void EntryListModel::clearAll() {
+    beginResetModel();
+    numora::clearAll(list_);
+    endResetModel();
+}
+
+void EntryListModel::deleteSelected() {
+    numora::deleteSelected(
+        list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
+                [this](RowRange) { endRemoveRows(); }});
+}
+
+// The command has already reordered the list; each block is announced as it moved.
+void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
+    for (const RowMove& m : moves) {
+        const bool valid = beginMoveRows({}, toRow(m.first), toRow(m.last), {},
+                                         toRow(m.destinationChild));
+        Q_ASSERT(valid);
+        if (valid) {
+            endMoveRows();
+        }
+    }
+}
+
+void EntryListModel::moveUp() {
+    announceMoves(numora::moveUp(list_));
+}
+
+void EntryListModel::moveDown() {
+    announceMoves(numora::moveDown(list_));
+}
+
+void EntryListModel::moveToTop() {
+    announceMoves(numora::moveToTop(list_));
+}
+
+void EntryListModel::moveToBottom() {
+    announceMoves(numora::moveToBottom(list_));
+}
+
+void EntryListModel::sort(const Collator& collator) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<std::size_t> newRowOf = sortEntries(list_, collator);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after << this->index(toRow(newRowOf[static_cast<std::size_t>(index.row())]),
+                             index.column());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace numora

@@ -1,0 +1,293 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+#include "core/raised_error.h"
+#include "ui/entry_list_model.h"
+#include "ui/user_messages.h"
+
+namespace numora {
+
+namespace {
+
+// The client width the controls' bounds are given for.
+constexpr int kDesignClientWidth = 464;
+constexpr int kDesignClientHeight = 341;
+constexpr int kMinimumWidth = 480;
+constexpr int kMinimumHeight = 400;
+
+// The fonts the window asks for, each followed by what stands in for it where it is missing
+// (fontconfig would otherwise map the Windows names to a Latin-only face).
+QFont pGothic(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont uiGothic(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("IPAPGothic")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::vector<Text> parameters, QWidget* parent)
+    : QMainWindow(parent), parameters_(std::move(parameters)) {
+    setupUi(this);
+    setUpFonts();
+    setUpMenus();
+    setUpAnchors();
+    connectHandlers();
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(qMax(kDesignClientWidth, kMinimumWidth),
+           qMax(kDesignClientHeight + MainMenu1->sizeHint().height(), kMinimumHeight));
+    Button4->setFocus(Qt::OtherFocusReason);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (discardingClick_) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void TForm1::setUpFonts() {
+    setFont(pGothic(12));
+    HeaderStr->setFont(uiGothic(12));
+    FooterStr->setFont(uiGothic(12));
+    ListView1->setFont(uiGothic(12));
+    QFont convert = pGothic(15);
+    convert.setBold(true);
+    Button4->setFont(convert);
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
+        label->adjustSize();
+    }
+}
+
+// Bounds are recorded as the window definition gives them, before any resize.
+void TForm1::setUpAnchors() {
+    for (QWidget* w : {HeaderStr, FooterStr, ReplacingStr, ReplacedStr}) {
+        anchors_.add(w, Anchor::LeftTopRight);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, StartNum, NoPos, Label5, DigitNum}) {
+        anchors_.add(w, Anchor::TopRight);
+    }
+    for (QWidget* page : {ContNumTab, ReplaceTab}) {
+        page->installEventFilter(this);
+    }
+}
+
+void TForm1::setUpMenus() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto separator = [this](const char* name) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setSeparator(true);
+        return action;
+    };
+    const QList<QAction*> items{G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"), S1};
+    PopupMenu1->addActions(items);
+    // Added to the list, the commands' shortcuts act only while the list has the focus.
+    for (QAction* action : items) {
+        if (!action->isSeparator()) {
+            ListView1->addAction(action);
+        }
+    }
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TForm1::connectHandlers() {
+    auto bind = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { deliver([&] { (this->*handler)(); }); });
+    };
+    bind(N1, &TForm1::N1Click);
+    bind(H1, &TForm1::H1Click);
+    bind(V1, &TForm1::V1Click);
+    bind(G1, &TForm1::G1Click);
+    bind(D2, &TForm1::D2Click);
+    bind(T1, &TForm1::T1Click);
+    bind(N2, &TForm1::N2Click);
+    bind(D1, &TForm1::D1Click);
+    bind(B1, &TForm1::B1Click);
+    bind(S1, &TForm1::S1Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { deliver([this] { Button1Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { deliver([this] { Button4Click(); }); });
+    connect(NoPos, &RadioGroup::clicked, this, [this] { deliver([this] { NoPosClick(); }); });
+    connect(CharSizes, &RadioGroup::clicked, this, [this] { deliver([this] { NoPosClick(); }); });
+    StartNum->installEventFilter(this);
+    // Ctrl+X is Exit wherever the focus is, so the edit fields must not take it as Cut.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->installEventFilter(this);
+    }
+    DigitNum->installEventFilter(this);
+}
+
+// Where Qt hands an event to the program: a raised error ends the handler here and is shown
+// in the error box. Qt's widget libraries are built without exception support, so the error
+// must not unwind through them.
+template <typename Handler>
+void TForm1::deliver(Handler handler) {
+    try {
+        handler();
+    } catch (const RaisedError& error) {
+        reportRaisedError(error);
+    }
+}
+
+void TForm1::FormCreate() {
+    setAcceptDrops(true);
+    entries_ = std::make_unique<EntryList>(PathStyle::Posix);
+    model_ = new EntryListModel(*entries_, this);
+    ListView1->setModel(model_);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TForm1::viewSelectionChanged);
+    StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // --- Settings: the settings path (UserIni) and the eight stored values are read and
+    // applied here, in this order: Top, Left, Height, Width, Number Position, Digit Number,
+    // Character Size, ActivePageIndex.
+}
+
+void TForm1::FormShow() {
+    model_->commandLineIntake(std::move(parameters_), intakeCollator_);
+    parameters_.clear();
+}
+
+void TForm1::FormClose() {
+    // --- Settings: the eight values are written here to UserIni, in the order they are read.
+}
+
+void TForm1::N1Click() {
+    close();
+}
+
+void TForm1::H1Click() {
+    // --- Help: opens the help file beside the executable, or reports it missing.
+}
+
+void TForm1::V1Click() {
+    // --- About: shows the About box modally.
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        deliver([this] { FormShow(); });
+    }
+}
+
+// Every way of closing the window comes here: Exit, the close box, Alt+F4, the window
+// manager. The window closes even when writing the settings failed and was reported.
+void TForm1::closeEvent(QCloseEvent* event) {
+    deliver([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        return;
+    }
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    deliver([&] { WMDropFiles(urls); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Resize:
+            if (watched == ContNumTab || watched == ReplaceTab) {
+                anchors_.apply(static_cast<QWidget*>(watched),
+                               PageControl1->width() - kDesignClientWidth);
+            }
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (watched != this && watched->isWidgetType() &&
+                QKeySequence(key->keyCombination()) == N1->shortcut()) {
+                // Claimed as a key of its own, so the edit never sees it as Cut.
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else {
+                    N1->trigger();
+                }
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusOut:
+            if (watched == StartNum) {
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                QWidget* next = QApplication::focusWidget();
+                // Only a move to another control of this window; not a switch to another
+                // window, a menu or a popup.
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    reason != Qt::MenuBarFocusReason && next != nullptr &&
+                    next->window() == this) {
+                    deliver([this, reason] {
+                        StartNumExit();
+                        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == StartNum) {
+                            discardClickThatLeftStartNum();
+                        }
+                    });
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (discardingClick_) {
+                discardingClick_ = false;
+                qApp->removeEventFilter(this);
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The click that moved the focus away from a refused start number is still on its way to the
+// control under the mouse; it is dropped, so the button, tab or row is not acted on.
+void TForm1::discardClickThatLeftStartNum() {
+    discardingClick_ = true;
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+        if (discardingClick_) {
+            discardingClick_ = false;
+            qApp->removeEventFilter(this);
+        }
+    });
+}
+
+}  // namespace numora

@@ -1,0 +1,108 @@
+// The main window: the naming-mode tabs, the strip with the extension, the case choice and
+// the Update and Convert buttons, and the list of entries; the menu bar with Exit, Help and
+// About, and the list's context menu with the list commands.
+//
+// The controls are built from res/mainwindow.ui and keep their names there. The window owns
+// the entry list (FList and the rows) and changes it only through its item model.
+//
+// Life of the window: the constructor builds the controls and ends with FormCreate; the
+// first show runs FormShow (command-line intake); closing the window in any way runs
+// FormClose.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+#include "core/entry_list.h"
+#include "core/text.h"
+#include "platform/posix_file_system.h"
+#include "platform/qt_text_services.h"
+#include "ui/anchors.h"
+#include "ui_mainwindow.h"
+
+class QLineEdit;
+class QMenu;
+
+namespace numora {
+
+class EntryListModel;
+
+class TForm1 : public QMainWindow, private Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    // `parameters` are the command-line paths that FormShow takes into the list.
+    explicit TForm1(std::vector<Text> parameters = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Window life.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // Control events.
+    void Button1Click();
+    void Button4Click();
+    void NoPosClick();
+    void StartNumExit();
+
+    // Menu bar.
+    void N1Click();
+    void H1Click();
+    void V1Click();
+
+    // Context menu of the list.
+    void G1Click();
+    void D2Click();
+    void T1Click();
+    void N2Click();
+    void D1Click();
+    void B1Click();
+    void S1Click();
+
+    // Files and folders dropped anywhere on the window.
+    void WMDropFiles(const QList<QUrl>& urls);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpFonts();
+    void setUpAnchors();
+    void setUpMenus();
+    void connectHandlers();
+    template <typename Handler>
+    void deliver(Handler handler);
+
+    void runListCommand(void (EntryListModel::*command)());
+    void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void selectMarkedRows();
+    void discardClickThatLeftStartNum();
+
+    std::unique_ptr<EntryList> entries_;  // FList and the rows, made by FormCreate
+    EntryListModel* model_ = nullptr;
+    QString UserIni;
+    QMenu* PopupMenu1 = nullptr;
+
+    std::vector<Text> parameters_;
+    bool shown_ = false;
+    bool syncingSelection_ = false;
+    bool discardingClick_ = false;
+    Anchors anchors_;
+
+    QtCaseMapper caseMapper_;
+    QtCollator intakeCollator_{false};
+    QtCollator sortCollator_{true};
+    PosixFileSystem fileSystem_;
+};
+
+}  // namespace numora

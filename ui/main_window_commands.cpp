@@ -1,0 +1,161 @@
+// The window's commands: Update, Convert, the header and footer enabling, the start-number
+// check, the list commands and drop intake.
+#include <QApplication>
+#include <QColor>
+#include <QItemSelectionModel>
+#include <QPalette>
+
+#include "core/messages.h"
+#include "core/raised_error.h"
+#include "core/start_number.h"
+#include "ui/dropped_paths.h"
+#include "ui/entry_list_model.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/user_messages.h"
+
+namespace numora {
+
+namespace {
+
+// A disabled edit shows silver; an enabled one the colour of edit fields.
+void enableEdit(QLineEdit* edit, bool enabled) {
+    edit->setEnabled(enabled);
+    QPalette palette = edit->palette();
+    const QColor colour = enabled ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
+                                  : QColor(192, 192, 192);
+    palette.setColor(QPalette::Base, colour);
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+// Update: serial-number mode when its tab is open, replacement mode otherwise (also when no
+// tab is open).
+void TForm1::Button1Click() {
+    const FinishOptions finish{toText(ExtStr->text()), CharSizes->itemIndex()};
+    NamingOutcome outcome;
+    if (PageControl1->activePageIndex() == PageControl1->indexOf(ContNumTab)) {
+        const SerialOptions serial{toText(StartNum->text()), DigitNum->currentIndex(),
+                                   NoPos->itemIndex(), toText(HeaderStr->text()),
+                                   toText(FooterStr->text())};
+        outcome = model_->makeContNumNames(serial, finish, caseMapper_);
+    } else {
+        const ReplaceOptions replace{toText(ReplacingStr->text()), toText(ReplacedStr->text()),
+                                     RecogBigSmall->isChecked()};
+        outcome = model_->makeReplaceNames(replace, finish, caseMapper_);
+    }
+    switch (outcome) {
+        case NamingOutcome::Named:
+            break;
+        case NamingOutcome::BadStartNumber:
+            showErrorDialog(this, toQString(messages::kBadStartNumber));
+            break;
+        case NamingOutcome::EmptySearchText:
+            throw RaisedError(messages::kEmptySearchText);
+    }
+}
+
+// Convert.
+void TForm1::Button4Click() {
+    const ConvertResult result = model_->convert(fileSystem_);
+    const TextView message = messageText(result.message);
+    if (!message.empty()) {
+        showErrorDialog(this, toQString(message));
+    }
+}
+
+// The header text is used with the number in the middle or at the end, the footer text with
+// the number at the head or in the middle; the edit of a text that is not used is disabled.
+void TForm1::NoPosClick() {
+    const int position = NoPos->itemIndex();
+    enableEdit(HeaderStr, position == 1 || position == 2);
+    enableEdit(FooterStr, position != 2);
+}
+
+void TForm1::StartNumExit() {
+    if (parseIntegerText(toText(StartNum->text()), IntegerRange::StartNumber)) {
+        return;
+    }
+    showErrorDialog(this, toQString(messages::kBadStartNumber));
+    StartNum->selectAll();
+    StartNum->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::WMDropFiles(const QList<QUrl>& urls) {
+    model_->dropIntake(droppedPaths(urls), intakeCollator_);
+}
+
+// The list commands read the selected marks and set them again; the view's selection is
+// taken down while the rows move and put back from the marks afterwards.
+void TForm1::runListCommand(void (EntryListModel::*command)()) {
+    syncingSelection_ = true;
+    ListView1->selectionModel()->clearSelection();
+    (model_->*command)();
+    selectMarkedRows();
+    syncingSelection_ = false;
+}
+
+void TForm1::selectMarkedRows() {
+    const EntryList& list = model_->list();
+    QItemSelection selection;
+    for (std::size_t i = 0; i < list.size();) {
+        if (!list.selected(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < list.size() && list.selected(end)) {
+            ++end;
+        }
+        selection.select(model_->index(static_cast<int>(i), 0),
+                         model_->index(static_cast<int>(end - 1), 1));
+        i = end;
+    }
+    ListView1->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TForm1::viewSelectionChanged(const QItemSelection& selected,
+                                  const QItemSelection& deselected) {
+    if (syncingSelection_) {
+        return;
+    }
+    for (const QItemSelectionRange& range : deselected) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            model_->setSelected(static_cast<std::size_t>(row), false);
+        }
+    }
+    for (const QItemSelectionRange& range : selected) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            model_->setSelected(static_cast<std::size_t>(row), true);
+        }
+    }
+}
+
+void TForm1::G1Click() {
+    runListCommand(&EntryListModel::clearAll);
+}
+void TForm1::D2Click() {
+    runListCommand(&EntryListModel::deleteSelected);
+}
+void TForm1::T1Click() {
+    runListCommand(&EntryListModel::moveToTop);
+}
+void TForm1::N2Click() {
+    runListCommand(&EntryListModel::moveUp);
+}
+void TForm1::D1Click() {
+    runListCommand(&EntryListModel::moveDown);
+}
+void TForm1::B1Click() {
+    runListCommand(&EntryListModel::moveToBottom);
+}
+void TForm1::S1Click() {
+    syncingSelection_ = true;
+    ListView1->selectionModel()->clearSelection();
+    model_->sort(sortCollator_);
+    selectMarkedRows();
+    syncingSelection_ = false;
+}
+
+}  // namespace numora

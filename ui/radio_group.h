@@ -1,0 +1,46 @@
+// A captioned group of radio buttons laid out in as many columns as it has items, with the
+// chosen item as an index: 0 for the first item, -1 when none is chosen.
+//
+// Choosing an item, by a click or by setItemIndex, emits clicked() when the choice moves to
+// another item that exists; moving it to -1 or to the item already chosen emits nothing.
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QStringList>
+
+class QRadioButton;
+
+namespace numora {
+
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
+
+public:
+    explicit RadioGroup(QWidget* parent = nullptr);
+
+    QStringList items() const;
+    void setItems(const QStringList& items);
+
+    int itemIndex() const;
+    // Values beyond the items count as -1 (no item).
+    void setItemIndex(int index);
+
+    QRadioButton* button(int index) const;
+
+signals:
+    void clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void arrangeButtons();
+
+    QButtonGroup group_;
+};
+
+}  // namespace numora

@@ -1,0 +1,117 @@
+#include "ui/user_messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/process_info.h"
+#include "ui/qt_text.h"
+
+namespace numora {
+
+namespace {
+
+ModalHook& modalHook() {
+    static ModalHook hook;
+    return hook;
+}
+
+// A message box that stands in the middle of the screen once its size is known.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        QScreen* screen = this->screen();
+        if (screen != nullptr) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+};
+
+// Runs the box modally. Under a test hook the hook answers the box once it is visible; a box
+// the hook leaves open is closed so that no test ever waits for a person.
+void runModal(QMessageBox& box) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    if (modalHook()) {
+        QTimer::singleShot(0, &box, [&box] {
+            modalHook()(&box);
+            if (box.isVisible()) {
+                box.done(0);
+            }
+        });
+    }
+    box.exec();
+    if (focused != nullptr) {
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace
+
+void showErrorDialog(QWidget* owner, const QString& message) {
+    // A label shows a line break as "\n"; the CR of a CR LF would show as a stray glyph.
+    QString shown = message;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("エラー"), shown,
+                          QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    runModal(box);
+}
+
+void showErrorBox(const QString& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    QString shown = errorBoxText(message);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), shown, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    runModal(box);
+}
+
+void reportRaisedError(const RaisedError& error) {
+    showErrorBox(toQString(error.message()));
+}
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') {
+        return message + u'.';
+    }
+    return message;
+}
+
+QString applicationTitleFor(const QString& executablePath) {
+    QString name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
+    const qsizetype stop = name.indexOf(u'.');
+    if (stop >= 0) {
+        name.truncate(stop);
+    }
+    if (name.size() > 1) {
+        name = name.left(1) + name.mid(1).toLower();
+    }
+    return name;
+}
+
+QString applicationTitle() {
+    static const QString title = applicationTitleFor(toQString(executablePath()));
+    return title;
+}
+
+void setModalHookForTests(ModalHook hook) {
+    modalHook() = std::move(hook);
+}
+
+}  // namespace numora
