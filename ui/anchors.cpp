@@ -6,9 +6,9 @@ void Anchors::add(QWidget* control, Anchor anchor) {
     anchored_.push_back({control, anchor, control->geometry()});
 }
 
-void Anchors::apply(const QWidget* parent, int delta) const {
+void Anchors::apply(int delta) const {
     for (const Anchored& a : anchored_) {
-        if (a.control == nullptr || a.control->parentWidget() != parent) {
+        if (a.control == nullptr) {
             continue;
         }
         QRect bounds = a.designBounds;

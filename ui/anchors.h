@@ -19,8 +19,8 @@ class Anchors {
 public:
     // Records the control's current bounds as its design bounds.
     void add(QWidget* control, Anchor anchor);
-    // Places every control for a parent `delta` pixels wider than at design time.
-    void apply(const QWidget* parent, int delta) const;
+    // Places every control for parents `delta` pixels wider than at design time.
+    void apply(int delta) const;
 
 private:
     struct Anchored {

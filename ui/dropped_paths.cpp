@@ -16,8 +16,8 @@ std::vector<Text> droppedPaths(const QList<QUrl>& urls) {
         // QUrl::toLocalFile would turn bytes that are not UTF-8 into replacement characters.
         const QByteArray bytes =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        paths.push_back(decodeFileName(std::string_view(bytes.constData(),
-                                                        static_cast<std::size_t>(bytes.size()))));
+        paths.push_back(decodeFileName(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     }
     return paths;
 }

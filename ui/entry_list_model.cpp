@@ -132,8 +132,8 @@ void EntryListModel::deleteSelected() {
 // The command has already reordered the list; each block is announced as it moved.
 void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
     for (const RowMove& m : moves) {
-        const bool valid = beginMoveRows({}, toRow(m.first), toRow(m.last), {},
-                                         toRow(m.destinationChild));
+        const bool valid =
+            beginMoveRows({}, toRow(m.first), toRow(m.last), {}, toRow(m.destinationChild));
         Q_ASSERT(valid);
         if (valid) {
             endMoveRows();

@@ -24,6 +24,11 @@ public:
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         painter->restore();
     }
+
+    // Room for the grid line below the text.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
+    }
 };
 
 }  // namespace

@@ -18,9 +18,9 @@ namespace numora {
 
 namespace {
 
-// The client width the controls' bounds are given for.
-constexpr int kDesignClientWidth = 464;
-constexpr int kDesignClientHeight = 341;
+// The controls' bounds are those of the window definition when the window has its minimum
+// size. (Its outer size here is the window with its menu bar; the window manager's frame
+// lies outside it.)
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 400;
 
@@ -52,13 +52,18 @@ TForm1::TForm1(std::vector<Text> parameters, QWidget* parent)
     setUpAnchors();
     connectHandlers();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(qMax(kDesignClientWidth, kMinimumWidth),
-           qMax(kDesignClientHeight + MainMenu1->sizeHint().height(), kMinimumHeight));
+    resize(kMinimumWidth, kMinimumHeight);
     Button4->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }
 
 TForm1::~TForm1() {
+    syncingSelection_ = true;
+    // The controls are destroyed after this, and focus moves as they go.
+    disconnect(qApp, &QApplication::focusChanged, this, &TForm1::focusChanged);
+    // The model reads the entry list, which goes before the base class destroys the view.
+    ListView1->setModel(nullptr);
+    delete model_;
     if (discardingClick_) {
         qApp->removeEventFilter(this);
     }
@@ -85,9 +90,8 @@ void TForm1::setUpAnchors() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, StartNum, NoPos, Label5, DigitNum}) {
         anchors_.add(w, Anchor::TopRight);
     }
-    for (QWidget* page : {ContNumTab, ReplaceTab}) {
-        page->installEventFilter(this);
-    }
+    // Every top part spans the client width; a hidden page gets no resize of its own.
+    PageControl1->installEventFilter(this);
 }
 
 void TForm1::setUpMenus() {
@@ -113,9 +117,31 @@ void TForm1::setUpMenus() {
     });
 }
 
+// The start-number check runs once the focus has left StartNum for another control of this
+// window (not for another window, a menu or a popup), after the edit has finished its own
+// focus-out work, and before the click that moved the focus reaches its control.
+void TForm1::focusChanged(QWidget* old, QWidget* now) {
+    if (old != StartNum || now == nullptr || now->window() != this) {
+        return;
+    }
+    const Qt::FocusReason reason = startNumLeftFor_;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason) {
+        return;
+    }
+    deliver([this, reason] {
+        const bool refused = !startNumberAccepted();
+        StartNumExit();
+        if (refused && reason == Qt::MouseFocusReason) {
+            discardClickThatLeftStartNum();
+        }
+    });
+}
+
 void TForm1::connectHandlers() {
     auto bind = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { deliver([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { deliver([&] { (this->*handler)(); }); });
     };
     bind(N1, &TForm1::N1Click);
     bind(H1, &TForm1::H1Click);
@@ -132,6 +158,7 @@ void TForm1::connectHandlers() {
     connect(NoPos, &RadioGroup::clicked, this, [this] { deliver([this] { NoPosClick(); }); });
     connect(CharSizes, &RadioGroup::clicked, this, [this] { deliver([this] { NoPosClick(); }); });
     StartNum->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::focusChanged);
     // Ctrl+X is Exit wherever the focus is, so the edit fields must not take it as Cut.
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         edit->installEventFilter(this);
@@ -225,9 +252,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Resize:
-            if (watched == ContNumTab || watched == ReplaceTab) {
-                anchors_.apply(static_cast<QWidget*>(watched),
-                               PageControl1->width() - kDesignClientWidth);
+            if (watched == PageControl1) {
+                anchors_.apply(PageControl1->width() - kMinimumWidth);
             }
             break;
         case QEvent::ShortcutOverride:
@@ -247,20 +273,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusOut:
             if (watched == StartNum) {
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                QWidget* next = QApplication::focusWidget();
-                // Only a move to another control of this window; not a switch to another
-                // window, a menu or a popup.
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                    reason != Qt::MenuBarFocusReason && next != nullptr &&
-                    next->window() == this) {
-                    deliver([this, reason] {
-                        StartNumExit();
-                        if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == StartNum) {
-                            discardClickThatLeftStartNum();
-                        }
-                    });
-                }
+                startNumLeftFor_ = static_cast<QFocusEvent*>(event)->reason();
             }
             break;
         case QEvent::MouseButtonPress:

@@ -86,6 +86,8 @@ private:
     void runListCommand(void (EntryListModel::*command)());
     void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void selectMarkedRows();
+    void focusChanged(QWidget* old, QWidget* now);
+    bool startNumberAccepted() const;
     void discardClickThatLeftStartNum();
 
     std::unique_ptr<EntryList> entries_;  // FList and the rows, made by FormCreate
@@ -97,6 +99,7 @@ private:
     bool shown_ = false;
     bool syncingSelection_ = false;
     bool discardingClick_ = false;
+    Qt::FocusReason startNumLeftFor_ = Qt::OtherFocusReason;
     Anchors anchors_;
 
     QtCaseMapper caseMapper_;

@@ -22,8 +22,9 @@ namespace {
 void enableEdit(QLineEdit* edit, bool enabled) {
     edit->setEnabled(enabled);
     QPalette palette = edit->palette();
-    const QColor colour = enabled ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
-                                  : QColor(192, 192, 192);
+    const QColor colour = enabled
+                              ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
+                              : QColor(192, 192, 192);
     palette.setColor(QPalette::Base, colour);
     edit->setPalette(palette);
 }
@@ -73,8 +74,12 @@ void TForm1::NoPosClick() {
     enableEdit(FooterStr, position != 2);
 }
 
+bool TForm1::startNumberAccepted() const {
+    return parseIntegerText(toText(StartNum->text()), IntegerRange::StartNumber).has_value();
+}
+
 void TForm1::StartNumExit() {
-    if (parseIntegerText(toText(StartNum->text()), IntegerRange::StartNumber)) {
+    if (startNumberAccepted()) {
         return;
     }
     showErrorDialog(this, toQString(messages::kBadStartNumber));

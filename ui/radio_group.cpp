@@ -26,8 +26,10 @@ void RadioGroup::setItems(const QStringList& items) {
     }
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
+        b->setChecked(i == pendingIndex_);
         group_.addButton(b, i);
     }
+    pendingIndex_ = -1;
     arrangeButtons();
 }
 
@@ -40,6 +42,10 @@ QRadioButton* RadioGroup::button(int index) const {
 }
 
 void RadioGroup::setItemIndex(int index) {
+    if (group_.buttons().isEmpty()) {
+        pendingIndex_ = index;  // the window definition may give the choice before the items
+        return;
+    }
     if (index == itemIndex()) {
         return;
     }

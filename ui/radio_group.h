@@ -41,6 +41,7 @@ private:
     void arrangeButtons();
 
     QButtonGroup group_;
+    int pendingIndex_ = -1;
 };
 
 }  // namespace numora

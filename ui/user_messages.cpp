@@ -31,7 +31,8 @@ protected:
         QScreen* screen = this->screen();
         if (screen != nullptr) {
             const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
+            const QSize outer = frameGeometry().size();
+            move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
         }
     }
 };
@@ -50,6 +51,10 @@ void runModal(QMessageBox& box) {
     }
     box.exec();
     if (focused != nullptr) {
+        QWidget* window = focused->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+        }
         focused->setFocus(Qt::OtherFocusReason);
     }
 }

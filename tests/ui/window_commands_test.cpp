@@ -1,0 +1,319 @@
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "ui/page_control.h"
+#include "ui/radio_group.h"
+#include "window_fixture.h"
+
+namespace numora::testing {
+namespace {
+
+class WindowCommandsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QString createFile(const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(name.toUtf8());
+        return file.fileName();
+    }
+
+    QStringList onDisk() const {
+        return QDir(dir.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Drops the urls on a widget of the window the way a drag from a file manager arrives.
+    void drop(QWidget* target, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    }
+
+    void selectRows(std::initializer_list<int> rows) {
+        auto* view = child<QTreeView>("ListView1");
+        QItemSelection selection;
+        for (int row : rows) {
+            selection.select(model()->index(row, 0), model()->index(row, 1));
+        }
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+
+    QList<int> selectedRows() const {
+        QList<int> rows;
+        for (const QModelIndex& index :
+             child<QTreeView>("ListView1")->selectionModel()->selectedRows()) {
+            rows << index.row();
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    void type(QWidget* edit, const QString& text) {
+        edit->setFocus();
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(WindowCommandsTest, UpdateNamesByTheOpenTab) {
+    open({u"/p/b.jpg", u"/p/a.jpg", u"/p/写真.JPG"});
+    ASSERT_EQ(column(0), (QStringList{"a.jpg", "b.jpg", "写真.JPG"}));
+
+    type(child<QLineEdit>("HeaderStr"), QStringLiteral("夏"));
+    type(child<QLineEdit>("FooterStr"), QStringLiteral("_x"));
+    child<QLineEdit>("StartNum")->setText(QStringLiteral("9"));
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{"夏9_x.jpg", "夏10_x.jpg", "夏11_x.JPG"}));
+
+    child<PageControl>("PageControl1")->setCurrentIndex(1);
+    type(child<QLineEdit>("ReplacingStr"), QStringLiteral("写真"));
+    type(child<QLineEdit>("ReplacedStr"), QStringLiteral("photo"));
+    child<QLineEdit>("ExtStr")->setText(QStringLiteral("png"));
+    QTest::mouseClick(child<RadioGroup>("CharSizes")->button(2), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{"A.PNG", "B.PNG", "PHOTO.PNG"}));
+
+    // With no page open Update names by replacement too.
+    child<PageControl>("PageControl1")->setActivePageIndex(-1);
+    child<QLineEdit>("ExtStr")->clear();
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{"A.JPG", "B.JPG", "PHOTO.JPG"}));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(WindowCommandsTest, UpdateWithARefusedStartNumberChangesNoName) {
+    open({u"/p/a.jpg"});
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(column(1), QStringList{"1.jpg"});
+    child<QLineEdit>("StartNum")->setText(QStringLiteral("-1"));
+    child<QPushButton>("Button1")->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("\n連番開始番号に0以上の整数を入れてください"));
+    EXPECT_EQ(column(1), QStringList{"1.jpg"});
+}
+
+TEST_F(WindowCommandsTest, AnEmptySearchTextIsARaisedErrorInTheErrorBox) {
+    open({u"/p/a.jpg"});
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    child<PageControl>("PageControl1")->setCurrentIndex(1);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("ui_tests"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("置換したい文字列に入力してください."));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown[0].buttons.size(), 1);
+    EXPECT_EQ(column(1), QStringList{"1.jpg"});
+    // The program goes on: the next command runs normally.
+    type(child<QLineEdit>("ReplacingStr"), QStringLiteral("a"));
+    type(child<QLineEdit>("ReplacedStr"), QStringLiteral("b"));
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(column(1), QStringList{"b.jpg"});
+}
+
+TEST_F(WindowCommandsTest, ConvertRenamesTheFilesAndTheRowsFollow) {
+    open();
+    const QString a = createFile(QStringLiteral("a.txt"));
+    const QString b = createFile(QStringLiteral("b.txt"));
+    const QString c = createFile(QStringLiteral("c.txt"));
+    drop(child<QTreeView>("ListView1")->viewport(),
+         {QUrl::fromLocalFile(c), QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    ASSERT_EQ(column(0), (QStringList{"a.txt", "b.txt", "c.txt"}));
+
+    // Before Update the new names are empty: Convert refuses and renames nothing.
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("\n更新ボタンを押してファイル名を決定してから、"
+                                            "もう一度変換ボタンを押してください。"));
+    EXPECT_EQ(onDisk(), (QStringList{"a.txt", "b.txt", "c.txt"}));
+
+    // A chain among the listed files: b takes c's place while c moves on.
+    type(child<QLineEdit>("HeaderStr"), QStringLiteral("写真"));
+    child<QLineEdit>("StartNum")->setText(QStringLiteral("2"));
+    child<RadioGroup>("NoPos")->setItemIndex(2);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(column(1), (QStringList{"写真2.txt", "写真3.txt", "写真4.txt"}));
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(onDisk(), (QStringList{"写真2.txt", "写真3.txt", "写真4.txt"}));
+    EXPECT_EQ(column(0), (QStringList{"写真2.txt", "写真3.txt", "写真4.txt"}));
+    QFile moved(dir.filePath(QStringLiteral("写真3.txt")));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("b.txt"));
+}
+
+TEST_F(WindowCommandsTest, DropAddsNewPathsAndSkipsListedOnes) {
+    open();
+    const QString a = createFile(QStringLiteral("a.txt"));
+    const QString b = createFile(QStringLiteral("b.txt"));
+    const QString c = createFile(QStringLiteral("c.txt"));
+    drop(window.get(), {QUrl::fromLocalFile(b)});
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(column(1), QStringList{"1.txt"});
+
+    // Dropped on the list, on an edit field: the window takes them all the same.
+    drop(child<QTreeView>("ListView1")->viewport(),
+         {QUrl::fromLocalFile(c), QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
+    EXPECT_EQ(column(0), (QStringList{"b.txt", "a.txt", "c.txt"}));
+    EXPECT_EQ(column(1), (QStringList{"1.txt", "", ""}));
+    drop(child<QLineEdit>("HeaderStr"), {QUrl::fromLocalFile(dir.path())});
+    EXPECT_EQ(column(0).size(), 4);
+    EXPECT_EQ(column(0).last(), QDir(dir.path()).dirName());
+
+    // A name that is not UTF-8 arrives with its byte kept; other addresses are passed over.
+    drop(window.get(), {QUrl::fromEncoded("file:///tmp/x%FFy.txt"),
+                        QUrl(QStringLiteral("https://example.org/a.txt"))});
+    ASSERT_EQ(column(0).size(), 5);
+    EXPECT_EQ(column(0).last(), QString::fromUtf16(u"x\xDCFFy.txt"));
+}
+
+TEST_F(WindowCommandsTest, ListShortcutsActOnlyInTheList) {
+    open({u"/p/e1", u"/p/e2", u"/p/e3"});
+    auto* view = child<QTreeView>("ListView1");
+    auto* header = child<QLineEdit>("HeaderStr");
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+
+    header->setFocus();
+    QTest::keyClick(header, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(header->text(), QStringLiteral("clip"));
+    QTest::keyClick(header, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(column(0), (QStringList{"e1", "e2", "e3"}));
+
+    view->setFocus();
+    selectRows({0});
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(column(0), (QStringList{"e2", "e1", "e3"}));
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+    QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(column(0), (QStringList{"e1", "e2", "e3"}));
+    QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_EQ(header->text(), QStringLiteral("clip"));
+}
+
+TEST_F(WindowCommandsTest, CtrlXExitsFromAnEditWithoutCutting) {
+    open();
+    auto* header = child<QLineEdit>("HeaderStr");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    header->setFocus();
+    header->setText(QStringLiteral("abc"));
+    header->selectAll();
+    QTest::keyClick(header, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(header->text(), QStringLiteral("abc"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(WindowCommandsTest, ExitClosesTheWindowLikeItsCloseBox) {
+    open();
+    child<QPushButton>("Button1")->setFocus();
+    QTest::keyClick(child<QPushButton>("Button1"), Qt::Key_X, Qt::AltModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The list commands keep the view's selection and the entries' marks in step, and the
+// model announces exactly the blocks that move.
+TEST_F(WindowCommandsTest, MovesCarryTheSelectionAndAnnounceEachBlock) {
+    open({u"/p/e1", u"/p/e2", u"/p/e3", u"/p/e4"});
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy moved(model(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
+
+    struct Case {
+        void (TForm1::*command)();
+        QStringList order;
+        QList<QList<int>> moves;  // first, last, destination
+    };
+    const Case cases[] = {
+        {&TForm1::N2Click, {"e1", "e3", "e2", "e4"}, {{2, 2, 1}}},
+        {&TForm1::D1Click, {"e2", "e1", "e4", "e3"}, {{0, 0, 2}, {2, 2, 4}}},
+        {&TForm1::T1Click, {"e1", "e3", "e2", "e4"}, {{2, 2, 1}}},
+        {&TForm1::B1Click, {"e2", "e4", "e1", "e3"}, {{2, 2, 4}, {0, 0, 3}}},
+    };
+    for (const Case& c : cases) {
+        window->S1Click();  // back to e1 e2 e3 e4, the marks travelling along
+        selectRows({0, 2});
+        moved.clear();
+        (window.get()->*c.command)();
+        EXPECT_EQ(column(0), c.order);
+        ASSERT_EQ(moved.size(), c.moves.size());
+        for (qsizetype k = 0; k < moved.size(); ++k) {
+            EXPECT_EQ(moved[k][1].toInt(), c.moves[k][0]);
+            EXPECT_EQ(moved[k][2].toInt(), c.moves[k][1]);
+            EXPECT_EQ(moved[k][4].toInt(), c.moves[k][2]);
+        }
+        QStringList selectedNames;
+        for (int row : selectedRows()) {
+            selectedNames << column(0)[row];
+        }
+        EXPECT_EQ(selectedNames.size(), 2);
+        EXPECT_TRUE(selectedNames.contains("e1") && selectedNames.contains("e3"));
+    }
+
+    // Delete selected removes each run of selected rows, from the bottom up.
+    window->S1Click();
+    selectRows({0, 1, 3});
+    window->D2Click();
+    EXPECT_EQ(column(0), (QStringList{"e3"}));
+    ASSERT_EQ(removed.size(), 2);
+    EXPECT_EQ((QList<int>{removed[0][1].toInt(), removed[0][2].toInt()}), (QList<int>{3, 3}));
+    EXPECT_EQ((QList<int>{removed[1][1].toInt(), removed[1][2].toInt()}), (QList<int>{0, 1}));
+    EXPECT_TRUE(selectedRows().isEmpty());
+}
+
+TEST_F(WindowCommandsTest, UpdateAndConvertChangeOnlyTheirColumn) {
+    open();
+    createFile(QStringLiteral("x.txt"));
+    createFile(QStringLiteral("y.txt"));
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model(), &QAbstractItemModel::dataChanged);
+    drop(window.get(),
+         {QUrl::fromLocalFile(dir.filePath("y.txt")), QUrl::fromLocalFile(dir.filePath("x.txt"))});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 1);
+
+    child<QLineEdit>("ExtStr")->setText(QStringLiteral("md"));
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model()->index(0, 1));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model()->index(1, 1));
+
+    // x.txt to 1.md and y.txt to 2.md; both rows change their first column.
+    changed.clear();
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model()->index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model()->index(1, 0));
+    EXPECT_EQ(onDisk(), (QStringList{"1.md", "2.md"}));
+}
+
+}  // namespace
+}  // namespace numora::testing
