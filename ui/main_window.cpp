@@ -11,7 +11,10 @@
 #include <QTimer>
 
 #include "core/raised_error.h"
+#include "platform/process_info.h"
+#include "ui/about_box.h"
 #include "ui/entry_list_model.h"
+#include "ui/help_command.h"
 #include "ui/user_messages.h"
 
 namespace numora {
@@ -206,11 +209,11 @@ void TForm1::N1Click() {
 }
 
 void TForm1::H1Click() {
-    // --- Help: opens the help file beside the executable, or reports it missing.
+    runHelpCommand(this, executablePath());
 }
 
 void TForm1::V1Click() {
-    // --- About: shows the About box modally.
+    showAboutBox(this);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
