@@ -1,0 +1,259 @@
+// Convert on a real folder, against the physical limit and against other renaming tools.
+//
+// Every timed run starts from N freshly created files file_00001.dat ... in one folder
+// (created and removed while the timer is paused) and ends with them named photo_00001.dat
+// ..., the names serial mode gives with the header "photo_" in the middle position:
+//   WholeProcess    list the folder, take it in, name in serial mode, convert
+//   Convert         convert only (the list is taken in and named while paused)
+//   BareRenameLoop  one no-replace rename system call per file, names prepared beforehand
+//   PerlRename      Debian's perl rename, names given on its standard input
+//   Mmv             mmv 'file_*' 'photo_#1'
+// The goal is a ratio: Convert within 1.3 times BareRenameLoop.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/convert.h"
+#include "core/entry_list.h"
+#include "core/intake.h"
+#include "core/naming.h"
+#include "core/serial_naming.h"
+#include "platform/file_name_codec.h"
+#include "platform/posix_file_system.h"
+#include "platform/qt_text_services.h"
+
+namespace numora {
+namespace {
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/numora-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+    static int width(std::size_t n) { return numberWidth(n, 0); }
+
+    static std::string name(const char* head, std::size_t i, int width) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%s%0*zu.dat", head, width, i);
+        return buffer;
+    }
+
+    bool fill(std::size_t n) {
+        empty();
+        const int w = width(n);
+        for (std::size_t i = 1; i <= n; ++i) {
+            const int fd = ::open((path_ + "/" + name("file_", i, w)).c_str(),
+                                  O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                return false;
+            }
+            ::close(fd);
+        }
+        return true;
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        if (DIR* dir = ::opendir(path_.c_str())) {
+            while (const dirent* e = ::readdir(dir)) {
+                if (e->d_name[0] != '.') {
+                    out.emplace_back(e->d_name);
+                }
+            }
+            ::closedir(dir);
+        }
+        return out;
+    }
+
+    // True when exactly photo_1 .. photo_n are there.
+    bool renamedAll(std::size_t n) const {
+        const auto found = names();
+        if (found.size() != n) {
+            return false;
+        }
+        const int w = width(n);
+        for (std::size_t i = 1; i <= n; ++i) {
+            if (::access((path_ + "/" + name("photo_", i, w)).c_str(), F_OK) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void empty() {
+        for (const auto& n : names()) {
+            ::unlink((path_ + "/" + n).c_str());
+        }
+    }
+
+private:
+    std::string path_;
+};
+
+SerialOptions photoNames() {
+    SerialOptions serial;
+    serial.startNumberText = u"1";
+    serial.numberPosition = 1;
+    serial.header = u"photo_";
+    return serial;
+}
+
+// What the window does from a drop of the folder's files to the new names in the list.
+void takeInAndName(const BenchFolder& folder, EntryList& list) {
+    std::vector<Text> paths;
+    const Text root = decodeFileName(folder.path()) + u"/";
+    for (const auto& name : folder.names()) {
+        paths.push_back(root + decodeFileName(name));
+    }
+    dropIntake(list, std::move(paths), QtCollator(false));
+    MakeContNumNames(list, photoNames(), FinishOptions{}, QtCaseMapper());
+}
+
+void finishRun(benchmark::State& state, BenchFolder& folder, std::size_t n) {
+    state.PauseTiming();
+    if (!folder.renamedAll(n)) {
+        state.SkipWithError("the files were not all renamed");
+    }
+    folder.empty();
+    state.ResumeTiming();
+}
+
+void startRun(benchmark::State& state, BenchFolder& folder, std::size_t n) {
+    if (!folder.fill(n)) {
+        state.SkipWithError("cannot create the files");
+    }
+}
+
+void BM_WholeProcess(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        state.ResumeTiming();
+        EntryList list;
+        takeInAndName(folder, list);
+        PosixFileSystem fileSystem;
+        const ConvertResult result = convertEntries(list, fileSystem);
+        benchmark::DoNotOptimize(result.message);
+        finishRun(state, folder, n);
+    }
+}
+
+void BM_Convert(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        EntryList list;
+        takeInAndName(folder, list);
+        state.ResumeTiming();
+        PosixFileSystem fileSystem;
+        const ConvertResult result = convertEntries(list, fileSystem);
+        benchmark::DoNotOptimize(result.message);
+        finishRun(state, folder, n);
+    }
+}
+
+void BM_BareRenameLoop(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    const int w = BenchFolder::width(n);
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    for (std::size_t i = 1; i <= n; ++i) {
+        from.push_back(folder.path() + "/" + BenchFolder::name("file_", i, w));
+        to.push_back(folder.path() + "/" + BenchFolder::name("photo_", i, w));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < n; ++i) {
+            ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+        }
+        finishRun(state, folder, n);
+    }
+}
+
+// Runs a tool in the folder to its end, with `input` on its standard input.
+bool runTool(const BenchFolder& folder, const QString& program, const QStringList& arguments,
+             const QByteArray& input) {
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder.path()));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        return false;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    return process.waitForFinished(-1) && process.exitCode() == 0;
+}
+
+void BM_PerlRename(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    QByteArray names;
+    for (std::size_t i = 1; i <= n; ++i) {
+        names += QByteArray::fromStdString(BenchFolder::name("file_", i, BenchFolder::width(n)));
+        names += '\0';
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        state.ResumeTiming();
+        if (!runTool(folder, "rename", {"-0", "s/^file_/photo_/"}, names)) {
+            state.SkipWithError("perl rename failed (is the rename package installed?)");
+        }
+        finishRun(state, folder, n);
+    }
+}
+
+void BM_Mmv(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        state.ResumeTiming();
+        if (!runTool(folder, "mmv", {"file_*", "photo_#1"}, {})) {
+            state.SkipWithError("mmv failed (is the mmv package installed?)");
+        }
+        finishRun(state, folder, n);
+    }
+}
+
+#define NUMORA_RENAME_BENCH(name)                                                 \
+    BENCHMARK(name)->Arg(10000)->Arg(100000)->Iterations(3)->UseRealTime()->Unit( \
+        benchmark::kMillisecond)
+
+NUMORA_RENAME_BENCH(BM_BareRenameLoop);
+NUMORA_RENAME_BENCH(BM_Convert);
+NUMORA_RENAME_BENCH(BM_WholeProcess);
+NUMORA_RENAME_BENCH(BM_PerlRename);
+NUMORA_RENAME_BENCH(BM_Mmv);
+
+}  // namespace
+}  // namespace numora
