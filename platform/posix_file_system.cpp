@@ -120,12 +120,20 @@ bool encodePath(TextView path, std::string& out) {
 
 }  // namespace
 
+bool PosixFileSystem::encodeFrom(TextView path) {
+    if (path != fromText_) {
+        fromText_ = path;
+        fromValid_ = encodePath(path, from_);
+    }
+    return fromValid_;
+}
+
 bool PosixFileSystem::exists(TextView path) {
-    return encodePath(path, from_) && posix::exists(from_.c_str());
+    return encodeFrom(path) && posix::exists(from_.c_str());
 }
 
 bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
-    return encodePath(from, from_) && encodePath(to, to_) &&
+    return encodeFrom(from) && encodePath(to, to_) &&
            posix::moveNoReplace(from_.c_str(), to_.c_str());
 }
 

@@ -34,8 +34,14 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
 
 private:
+    // Encodes `path` into from_, unless it is the path encoded last (Convert tests an item and
+    // then moves it). False when the text has no file name.
+    bool encodeFrom(TextView path);
+
     // Reused for every call: Convert asks about tens of thousands of paths in a row.
+    Text fromText_;
     std::string from_;
+    bool fromValid_ = true;  // the empty text, encoded
     std::string to_;
 };
 
