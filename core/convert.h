@@ -34,7 +34,7 @@ enum class EntryOutcome {
     Unchanged,  // already named as its target; nothing moved
     Renamed,    // moved to its target
     Parked,     // left under its target followed by ".faultname"
-    Refused,    // the file system refused the move; the entry keeps its path
+    Refused,    // the file system refused the last move tried; the entry keeps the path it had
     Missing,    // no item at the entry's path; the entry is as it was
 };
 

@@ -1,6 +1,9 @@
 #include "core/convert.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "convert_cases.h"
 #include "core/messages.h"
@@ -26,6 +29,25 @@ TEST(ConvertOnDisk, RowWithoutNewNameStopsEverything) {
     EXPECT_TRUE(result.changedRows.empty());
     EXPECT_EQ(listing(folder.path()), (std::vector<std::string>{"a=a", "b=b", "c=c"}));
     EXPECT_EQ(encodeFileName(list.presentName(0)), "a");
+}
+
+// A path without a folder (as typed on the command line) names an item in the working
+// folder; its target is the new name alone.
+TEST(ConvertOnDisk, PathWithoutFolderStaysInTheWorkingFolder) {
+    ScratchFolder folder;
+    createItems(folder.path(), {"a"});
+    const std::string workingFolder = std::filesystem::current_path();
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+    EntryList list;
+    list.appendPath(u"a");
+    list.AddListItems(0);
+    list.setNewName(0, u"b");
+    PosixFileSystem fileSystem;
+    const ConvertResult result = convertEntries(list, fileSystem);
+    ASSERT_EQ(::chdir(workingFolder.c_str()), 0);
+    EXPECT_EQ(result.message, ConvertResult::Message::None);
+    EXPECT_EQ(list.path(0), u"b");
+    EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"b=a"});
 }
 
 TEST(ConvertOnDisk, EmptyListSaysNothing) {
