@@ -8,6 +8,9 @@ namespace numora {
 namespace {
 
 char16_t replacementFor(char16_t c) {
+    if (c > u'|') {  // the highest of the nine
+        return c;
+    }
     switch (c) {
         case u'?':
             return u'\uFF1F';
@@ -43,12 +46,16 @@ Text ReplaceBadChars(TextView text) {
 }
 
 void changeCharSizeInPlace(Text& text, int caseChoice, const CaseMapper& caseMapper) {
-    for (char16_t& c : text) {
-        if (caseChoice == 1) {
+    if (caseChoice == 1) {
+        for (char16_t& c : text) {
             c = caseMapper.toLower(c);
-        } else if (caseChoice == 2) {
+        }
+    } else if (caseChoice == 2) {
+        for (char16_t& c : text) {
             c = caseMapper.toUpper(c);
         }
+    }
+    for (char16_t& c : text) {
         c = replacementFor(c);  // after the case change, never case-mapped itself
     }
 }

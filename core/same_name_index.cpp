@@ -18,7 +18,8 @@ SameNameIndex::SameNameIndex(const EntryList& list) : list_(list) {
 std::uint64_t SameNameIndex::hashOf(FolderId folder, TextView name) {
     std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a over the folded code units
     for (const char16_t c : name) {
-        h = (h ^ asciiLower(c)) * 0x100000001B3ull;
+        const char16_t folded = (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+        h = (h ^ folded) * 0x100000001B3ull;
     }
     h ^= std::uint64_t{folder} * 0x9E3779B97F4A7C15ull;
     h ^= h >> 33;  // spread the high bits into the ones the mask keeps
