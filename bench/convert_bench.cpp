@@ -6,6 +6,8 @@
 //   WholeProcess    list the folder, take it in, name in serial mode, convert
 //   Convert         convert only (the list is taken in and named while paused)
 //   BareRenameLoop  one no-replace rename system call per file, names prepared beforehand
+//   BareLookAndRenameLoop  the same with one lstat of each file first: the fewest calls that
+//                   can tell a dangling link (which Convert must skip) from an item
 //   PerlRename      Debian's perl rename, names given on its standard input
 //   Mmv             mmv 'file_*' 'photo_#1'
 // The goal is a ratio: Convert within 1.3 times BareRenameLoop.
@@ -13,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -197,6 +200,30 @@ void BM_BareRenameLoop(benchmark::State& state) {
     }
 }
 
+void BM_BareLookAndRenameLoop(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    const int w = BenchFolder::width(n);
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    for (std::size_t i = 1; i <= n; ++i) {
+        from.push_back(folder.path() + "/" + BenchFolder::name("file_", i, w));
+        to.push_back(folder.path() + "/" + BenchFolder::name("photo_", i, w));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < n; ++i) {
+            struct stat st;
+            if (::lstat(from[i].c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+                ::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+            }
+        }
+        finishRun(state, folder, n);
+    }
+}
+
 // Runs a tool in the folder to its end, with `input` on its standard input.
 bool runTool(const BenchFolder& folder, const QString& program, const QStringList& arguments,
              const QByteArray& input) {
@@ -250,6 +277,7 @@ void BM_Mmv(benchmark::State& state) {
         benchmark::kMillisecond)
 
 NUMORA_RENAME_BENCH(BM_BareRenameLoop);
+NUMORA_RENAME_BENCH(BM_BareLookAndRenameLoop);
 NUMORA_RENAME_BENCH(BM_Convert);
 NUMORA_RENAME_BENCH(BM_WholeProcess);
 NUMORA_RENAME_BENCH(BM_PerlRename);
