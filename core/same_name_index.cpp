@@ -9,10 +9,12 @@
 namespace numora {
 
 SameNameIndex::SameNameIndex(const EntryList& list) : list_(list) {
-    // At most half full, and a power of two so that a hash picks its slot with a mask.
+    // Every filed row is one of the list's, so the table is never more than half full; a
+    // power of two lets a hash pick its slot with a mask.
     const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * list.size()));
     control_.assign(size, kEmpty);
     slots_.resize(size);
+    rowFolders_.resize(list.size());
 }
 
 std::uint64_t SameNameIndex::hashOf(FolderId folder, TextView name) {
@@ -51,19 +53,11 @@ std::size_t SameNameIndex::probe(FolderId folder, TextView name, std::uint64_t h
         if (control_[at] == kEmpty) {
             return at;
         }
-        if (control_[at] == control && slots_[at].folder == folder &&
-            sameTextAsciiNoCase(stemOf(slots_[at].row), name)) {
+        if (control_[at] == control && rowFolders_[slots_[at]] == folder &&
+            sameTextAsciiNoCase(stemOf(slots_[at]), name)) {
             return at;
         }
     }
-}
-
-SameNameIndex::Extra& SameNameIndex::extraOf(Slot& slot) {
-    if (slot.extra == kNone) {
-        slot.extra = static_cast<std::uint32_t>(extras_.size());
-        extras_.emplace_back();
-    }
-    return extras_[slot.extra];
 }
 
 SameNameIndex::FolderId SameNameIndex::folderOf(std::size_t row) {
@@ -85,45 +79,26 @@ void SameNameIndex::add(FolderId folder, std::size_t row) {
     const TextView stem = stemOf(row);
     const std::uint64_t hash = hashOf(folder, stem);
     const auto at = static_cast<std::uint32_t>(row);
-    std::size_t pos = probe(folder, stem, hash);
+    rowFolders_[row] = folder;
+    const std::size_t pos = probe(folder, stem, hash);
     if (control_[pos] != kEmpty) {
-        extraOf(slots_[pos]).more.push_back(at);
+        extras_[slots_[pos]].more.push_back(at);
         return;
     }
-    if (2 * (used_ + 1) > control_.size()) {
-        grow();
-        pos = probe(folder, stem, hash);
-    }
     control_[pos] = controlOf(hash);
-    slots_[pos] = Slot{at, folder, kNone};
-    ++used_;
+    slots_[pos] = at;
 }
 
-void SameNameIndex::grow() {
-    std::vector<std::uint8_t> oldControl(control_.size() * 2, kEmpty);
-    std::vector<Slot> oldSlots(slots_.size() * 2);
-    oldControl.swap(control_);
-    oldSlots.swap(slots_);
-    for (std::size_t i = 0; i < oldSlots.size(); ++i) {
-        if (oldControl[i] != kEmpty) {
-            const Slot& slot = oldSlots[i];
-            const TextView stem = stemOf(slot.row);
-            const std::uint64_t hash = hashOf(slot.folder, stem);
-            const std::size_t pos = probe(slot.folder, stem, hash);
-            control_[pos] = controlOf(hash);
-            slots_[pos] = slot;
-        }
+std::optional<std::size_t> SameNameIndex::firstRowFrom(std::uint32_t firstRow,
+                                                       std::size_t from) const {
+    if (firstRow >= from) {
+        return firstRow;
     }
-}
-
-std::optional<std::size_t> SameNameIndex::firstRowFrom(const Slot& slot, std::size_t from) const {
-    if (slot.row >= from) {
-        return slot.row;
-    }
-    if (slot.extra == kNone) {
+    const auto extra = extras_.find(firstRow);
+    if (extra == extras_.end()) {
         return std::nullopt;
     }
-    const std::vector<std::uint32_t>& later = extras_[slot.extra].more;
+    const std::vector<std::uint32_t>& later = extra->second.more;
     const auto it = std::lower_bound(later.begin(), later.end(), from);
     if (it == later.end()) {
         return std::nullopt;
@@ -143,17 +118,14 @@ void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
         return;  // no earlier entry holds the candidate: the common case
     }
     const Text candidate = name;
-    std::uint32_t n = 1;
-    std::size_t from = 0;
-    if (const std::uint32_t extra = slots_[startAt].extra; extra != kNone) {
-        n = extras_[extra].chainSuffix;
-        from = extras_[extra].chainFrom;
-    }
+    Extra& chain = extras_[slots_[startAt]];
+    std::uint32_t n = chain.chainSuffix;
+    std::size_t from = chain.chainFrom;
     if (n > 1) {
         name = candidate + u'_' + decimalText(n - 1);
     }
     // Resuming, the chain goes on with the lookup that found nothing last time. Nothing is
-    // filed while it runs, so slot positions stay.
+    // filed while it runs, so `chain` and the slots stay where they are.
     std::size_t at = n > 1 ? probe(folder, name, hashOf(folder, name)) : startAt;
     while (control_[at] != kEmpty) {
         const auto row = firstRowFrom(slots_[at], from);
@@ -166,7 +138,6 @@ void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
         from = *row + 1;
         at = probe(folder, name, hashOf(folder, name));
     }
-    Extra& chain = extraOf(slots_[startAt]);
     chain.chainSuffix = n;
     chain.chainFrom = static_cast<std::uint32_t>(from);
 }

@@ -58,22 +58,18 @@ public:
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // One key of the open-addressing table. Beside the slots, one control byte per slot
-    // says whether it is taken and holds 7 bits of the key's hash: a probe reads only the
-    // control bytes, which stay in the cache even for a long list, and visits a slot only
-    // when its bits match, so a candidate that clashes with nothing costs no slot read.
-    struct Slot {
-        std::uint32_t row = kNone;  // the first row filed under the key
-        FolderId folder = 0;
-        std::uint32_t extra = kNone;  // index into extras_, for the few keys that need it
-    };
+    // The open-addressing table holds, per key, the first row filed under it. Beside each
+    // slot one control byte says whether it is taken and holds 7 bits of the key's hash: a
+    // probe reads only the control bytes and visits a slot only when its bits match, so a
+    // candidate that clashes with nothing reads no slot. Both arrays are kept small so that
+    // they stay in the cache for a long list; the key itself is read from the list.
     static constexpr std::uint8_t kEmpty = 0;
     static std::uint8_t controlOf(std::uint64_t hash) {
         return static_cast<std::uint8_t>(0x80 | (hash >> 57));
     }
-    // Later rows filed under the same key, and where the chain of clashes of this key as a
-    // candidate stopped: the next suffix number, and the first row its last, unmatched
-    // lookup has not yet seen.
+    // For the few keys that need it, keyed by their first row: the later rows filed under
+    // the key, and where the chain of clashes of this key as a candidate stopped (the next
+    // suffix number, and the first row its last, unmatched lookup has not yet seen).
     struct Extra {
         std::vector<std::uint32_t> more;
         std::uint32_t chainSuffix = 1;
@@ -83,15 +79,13 @@ private:
     static std::uint64_t hashOf(FolderId folder, TextView name);
     TextView stemOf(std::size_t row) const;
     std::size_t probe(FolderId folder, TextView name, std::uint64_t hash) const;
-    Extra& extraOf(Slot& slot);
-    std::optional<std::size_t> firstRowFrom(const Slot& slot, std::size_t from) const;
-    void grow();
+    std::optional<std::size_t> firstRowFrom(std::uint32_t firstRow, std::size_t from) const;
 
     const EntryList& list_;
     std::vector<std::uint8_t> control_;
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    std::vector<Extra> extras_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<FolderId> rowFolders_;  // the folder of every filed row
+    std::unordered_map<std::uint32_t, Extra> extras_;
 
     std::unordered_map<Text, FolderId> folders_;
     // Consecutive entries mostly share their folder: the last directory prefix and its id.
