@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace numora {
 namespace {
@@ -96,6 +99,33 @@ TEST(IntegerText, RangeLimits) {
         {u"x123456789", kRefused, kRefused},
     };
     expectCases(std::begin(cases), std::end(cases));
+}
+
+// Any 32-bit value written in decimal or as an 8-digit hexadecimal pattern, behind leading
+// spaces and zeros, reads back as itself.
+TEST(IntegerText, EveryStoredValueReadsBack) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> values(INT32_MIN, INT32_MAX);
+    std::uniform_int_distribution<int> padding(0, 12);
+    for (int round = 0; round < 2000; ++round) {
+        const std::int32_t value = round == 0 ? INT32_MIN : round == 1 ? INT32_MAX : values(random);
+        char decimal[64];
+        std::snprintf(decimal, sizeof decimal, "%s%s%s%lld",
+                      std::string(padding(random), ' ').c_str(), value < 0 ? "-" : "",
+                      std::string(padding(random), '0').c_str(),
+                      value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
+        char hex[64];
+        std::snprintf(hex, sizeof hex, "%s$%s%08X", std::string(padding(random), ' ').c_str(),
+                      std::string(padding(random), '0').c_str(), static_cast<std::uint32_t>(value));
+        for (const char* text : {decimal, hex}) {
+            const std::string narrow(text);
+            const Text wide(narrow.begin(), narrow.end());
+            EXPECT_EQ(parseIntegerText(wide, IntegerRange::StoredInteger), value) << narrow;
+            EXPECT_EQ(parseIntegerText(wide, IntegerRange::StartNumber),
+                      value >= 0 ? std::optional<std::int32_t>(value) : std::nullopt)
+                << narrow;
+        }
+    }
 }
 
 }  // namespace
