@@ -50,7 +50,10 @@ Text ListedPaths::key(TextView path) const {
 }
 
 bool ListedPaths::IsNewFile(TextView path) const {
-    return !keys_.contains(key(path));
+    if (style_ == PathStyle::Posix) {
+        return !keys_.contains(path);
+    }
+    return !keys_.contains(TextView(asciiLower(path)));
 }
 
 void ListedPaths::add(TextView path) {

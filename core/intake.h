@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -47,10 +48,16 @@ public:
     void add(TextView path);
 
 private:
+    // Looks texts up by view, so a POSIX-style path is not copied to be checked.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
+    };
+
     Text key(TextView path) const;
 
     PathStyle style_;
-    std::unordered_set<Text> keys_;
+    std::unordered_set<Text, Hash, std::equal_to<>> keys_;
 };
 
 IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,
