@@ -12,7 +12,6 @@ SameNameIndex::SameNameIndex(const EntryList& list) : list_(list) {
     // Every filed row is one of the list's, so the table is never more than half full; a
     // power of two lets a hash pick its slot with a mask.
     const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * list.size()));
-    control_.assign(size, kEmpty);
     slots_.resize(size);
     rowFolders_.resize(list.size());
 }
@@ -47,14 +46,15 @@ TextView SameNameIndex::stemOf(std::size_t row) const {
 
 // The slot holding the key, or else the empty slot where it would go.
 std::size_t SameNameIndex::probe(FolderId folder, TextView name, std::uint64_t hash) const {
-    const std::size_t mask = control_.size() - 1;
-    const std::uint8_t control = controlOf(hash);
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = tagOf(hash);
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        if (control_[at] == kEmpty) {
+        const Slot& slot = slots_[at];
+        if (slot.tag == 0) {
             return at;
         }
-        if (control_[at] == control && rowFolders_[slots_[at]] == folder &&
-            sameTextAsciiNoCase(stemOf(slots_[at]), name)) {
+        if (slot.tag == tag && rowFolders_[slot.row] == folder &&
+            sameTextAsciiNoCase(stemOf(slot.row), name)) {
             return at;
         }
     }
@@ -81,12 +81,11 @@ void SameNameIndex::add(FolderId folder, std::size_t row) {
     const auto at = static_cast<std::uint32_t>(row);
     rowFolders_[row] = folder;
     const std::size_t pos = probe(folder, stem, hash);
-    if (control_[pos] != kEmpty) {
-        extras_[slots_[pos]].more.push_back(at);
+    if (slots_[pos].tag != 0) {
+        extras_[slots_[pos].row].more.push_back(at);
         return;
     }
-    control_[pos] = controlOf(hash);
-    slots_[pos] = at;
+    slots_[pos] = Slot{tagOf(hash), at};
 }
 
 std::optional<std::size_t> SameNameIndex::firstRowFrom(std::uint32_t firstRow,
@@ -109,16 +108,16 @@ std::optional<std::size_t> SameNameIndex::firstRowFrom(std::uint32_t firstRow,
 std::optional<std::size_t> SameNameIndex::firstClash(FolderId folder, TextView name,
                                                      std::size_t from) const {
     const std::size_t at = probe(folder, name, hashOf(folder, name));
-    return control_[at] == kEmpty ? std::nullopt : firstRowFrom(slots_[at], from);
+    return slots_[at].tag == 0 ? std::nullopt : firstRowFrom(slots_[at].row, from);
 }
 
 void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
     const std::size_t startAt = probe(folder, name, hashOf(folder, name));
-    if (control_[startAt] == kEmpty) {
+    if (slots_[startAt].tag == 0) {
         return;  // no earlier entry holds the candidate: the common case
     }
     const Text candidate = name;
-    Extra& chain = extras_[slots_[startAt]];
+    Extra& chain = extras_[slots_[startAt].row];
     std::uint32_t n = chain.chainSuffix;
     std::size_t from = chain.chainFrom;
     if (n > 1) {
@@ -127,8 +126,8 @@ void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {
     // Resuming, the chain goes on with the lookup that found nothing last time. Nothing is
     // filed while it runs, so `chain` and the slots stay where they are.
     std::size_t at = n > 1 ? probe(folder, name, hashOf(folder, name)) : startAt;
-    while (control_[at] != kEmpty) {
-        const auto row = firstRowFrom(slots_[at], from);
+    while (slots_[at].tag != 0) {
+        const auto row = firstRowFrom(slots_[at].row, from);
         if (!row) {
             break;
         }

@@ -58,14 +58,16 @@ public:
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // The open-addressing table holds, per key, the first row filed under it. Beside each
-    // slot one control byte says whether it is taken and holds 7 bits of the key's hash: a
-    // probe reads only the control bytes and visits a slot only when its bits match, so a
-    // candidate that clashes with nothing reads no slot. Both arrays are kept small so that
-    // they stay in the cache for a long list; the key itself is read from the list.
-    static constexpr std::uint8_t kEmpty = 0;
-    static std::uint8_t controlOf(std::uint64_t hash) {
-        return static_cast<std::uint8_t>(0x80 | (hash >> 57));
+    // The open-addressing table holds, per key, the first row filed under it and 31 bits of
+    // the key's hash (0 marks an empty slot). A probe compares the key itself, read from the
+    // list, only when those bits match, so a candidate that clashes with nothing reads one
+    // slot. Slots are kept small so that the table stays in the cache for a long list.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t row = 0;
+    };
+    static std::uint32_t tagOf(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash >> 32) | 1u;
     }
     // For the few keys that need it, keyed by their first row: the later rows filed under
     // the key, and where the chain of clashes of this key as a candidate stopped (the next
@@ -82,8 +84,7 @@ private:
     std::optional<std::size_t> firstRowFrom(std::uint32_t firstRow, std::size_t from) const;
 
     const EntryList& list_;
-    std::vector<std::uint8_t> control_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<Slot> slots_;
     std::vector<FolderId> rowFolders_;  // the folder of every filed row
     std::unordered_map<std::uint32_t, Extra> extras_;
 
