@@ -56,8 +56,6 @@ public:
     void AvoidSameName(FolderId folder, Text& name);
 
 private:
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-
     // The open-addressing table holds, per key, the first row filed under it and 31 bits of
     // the key's hash (0 marks an empty slot). A probe compares the key itself, read from the
     // list, only when those bits match, so a candidate that clashes with nothing reads one
