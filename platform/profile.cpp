@@ -62,7 +62,7 @@ std::vector<Line> splitLines(std::string_view contents) {
     while (!contents.empty()) {
         const auto lf = contents.find('\n');
         std::string_view text = contents.substr(0, lf);
-        std::string ending;
+        std::string_view ending;
         if (lf == std::string_view::npos) {
             contents = {};
         } else {
@@ -73,7 +73,7 @@ std::vector<Line> splitLines(std::string_view contents) {
             }
             contents.remove_prefix(lf + 1);
         }
-        lines.push_back({std::string(text), ending});
+        lines.push_back({std::string(text), std::string(ending)});
     }
     return lines;
 }
