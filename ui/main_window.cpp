@@ -190,9 +190,7 @@ void TForm1::FormCreate() {
             &TForm1::viewSelectionChanged);
     StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // --- Settings: the settings path (UserIni) and the eight stored values are read and
-    // applied here, in this order: Top, Left, Height, Width, Number Position, Digit Number,
-    // Character Size, ActivePageIndex.
+    readSettings();
 }
 
 void TForm1::FormShow() {
@@ -201,7 +199,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
-    // --- Settings: the eight values are written here to UserIni, in the order they are read.
+    writeSettings();
 }
 
 void TForm1::N1Click() {

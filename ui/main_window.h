@@ -76,6 +76,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The settings file (main_window_settings.cpp): read by FormCreate, written by FormClose.
+    void readSettings();
+    void writeSettings();
+
     void setUpFonts();
     void setUpAnchors();
     void setUpMenus();

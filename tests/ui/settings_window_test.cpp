@@ -1,0 +1,219 @@
+// The settings file as the window meets it: a real INI file beside a test copy of the
+// executable path, read when the window is made and written when it closes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/profile.h"
+#include "platform/settings_file.h"
+#include "ui/main_window.h"
+#include "ui/page_control.h"
+#include "ui/radio_group.h"
+#include "ui/user_messages.h"
+
+namespace numora {
+namespace {
+
+// Top, Left, Height, Width of the outer window, in the order the file holds them.
+std::vector<int> outerOf(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    return {outer.top(), outer.left(), outer.height(), outer.width()};
+}
+
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override { useIdentity(u"taro"); }
+    void TearDown() override {
+        setProcessIdentityForTests(std::nullopt);
+        setModalHookForTests(nullptr);
+    }
+
+    void useIdentity(std::optional<Text> user, const QString& folder = QString()) {
+        const QString exe = dir_.filePath(folder.isEmpty() ? "numora" : folder + "/numora");
+        setProcessIdentityForTests(ProcessIdentity{exe.toStdU16String(), std::move(user)});
+    }
+    std::string file(const QString& name) const { return dir_.filePath(name).toStdString(); }
+    void put(const QString& name, const std::string& text) const {
+        std::ofstream(file(name), std::ios::binary) << text;
+    }
+    std::string contents(const QString& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    // The eight values as the file holds them, in the order they are written.
+    std::vector<int> stored(const QString& name) const {
+        const Text path = dir_.filePath(name).toStdU16String();
+        const std::pair<const char16_t*, const char16_t*> keys[] = {
+            {u"Form", u"Top"},
+            {u"Form", u"Left"},
+            {u"Form", u"Height"},
+            {u"Form", u"Width"},
+            {u"Option", u"Number Position"},
+            {u"Option", u"Digit Number"},
+            {u"Option", u"Character Size"},
+            {u"Form", u"ActivePageIndex"},
+        };
+        std::vector<int> values;
+        for (const auto& [section, key] : keys) {
+            values.push_back(
+                QString::fromStdU16String(readProfileString(path, section, key)).toInt());
+        }
+        return values;
+    }
+
+    static void showAndWait(TForm1& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SettingsWindow, FirstStartUsesTheDefaultsAndCloseWritesTheFile) {
+    TForm1 window;
+    showAndWait(window);
+    EXPECT_EQ(outerOf(window), (std::vector<int>{10, 10, 400, 480}));
+    EXPECT_EQ(window.findChild<RadioGroup*>("NoPos")->itemIndex(), 1);
+    EXPECT_TRUE(window.findChild<QLineEdit*>("HeaderStr")->isEnabled());
+    EXPECT_TRUE(window.findChild<QLineEdit*>("FooterStr")->isEnabled());
+    EXPECT_EQ(window.findChild<QComboBox*>("DigitNum")->currentText(), "+0");
+    EXPECT_EQ(window.findChild<RadioGroup*>("CharSizes")->itemIndex(), 0);
+    EXPECT_EQ(window.findChild<PageControl*>("PageControl1")->activePageIndex(), 0);
+
+    window.close();
+    EXPECT_EQ(contents("taro.ini"),
+              "[Form]\n"
+              "Top=10\n"
+              "Left=10\n"
+              "Height=400\n"
+              "Width=480\n"
+              "ActivePageIndex=0\n"
+              "\n"
+              "[Option]\n"
+              "Number Position=1\n"
+              "Digit Number=0\n"
+              "Character Size=0\n");
+}
+
+TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
+    struct {
+        const char* ini;
+        std::vector<int> outer;  // Top, Left, Height, Width
+    } const cases[] = {
+        {"[Form]\nHeight=200\nWidth=300\n", {10, 10, 400, 480}},
+        {"[Form]\nTop=120\nLeft=$40\nHeight=620\nWidth=700\n", {120, 64, 620, 700}},
+        {"[Form]\nTop=abc\n", {10, 10, 400, 480}},
+        {"[Form]\nTop=5px\n", {10, 10, 400, 480}},
+        {"[Form]\nTop=2147483648\n", {10, 10, 400, 480}},
+        {"[Form]\nTop=0x20\n", {32, 10, 400, 480}},
+        {"[Form]\nTop=$20\n", {32, 10, 400, 480}},
+        {"[Form]\nTop= 32\n", {32, 10, 400, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        put("taro.ini", c.ini);
+        TForm1 window;
+        showAndWait(window);
+        EXPECT_EQ(outerOf(window), c.outer);
+        window.close();
+        std::vector<int> written = c.outer;
+        written.insert(written.end(), {1, 0, 0, 0});
+        EXPECT_EQ(stored("taro.ini"), written);
+    }
+}
+
+TEST_F(SettingsWindow, StoredChoicesAreAppliedBeforeShowingAndWrittenBack) {
+    struct {
+        const char* ini;
+        int noPos;
+        bool headerEnabled, footerEnabled;
+        int digitNum;
+        const char* digitText;
+        int charSizes;
+        int page;
+    } const cases[] = {
+        {"[Option]\nNumber Position=0\n", 0, false, true, 0, "+0", 0, 0},
+        {"[Option]\nNumber Position=2\n", 2, true, false, 0, "+0", 0, 0},
+        {"[Option]\nNumber Position=7\n", 2, true, false, 0, "+0", 0, 0},
+        {"[Option]\nNumber Position=-5\n", -1, true, true, 0, "+0", 0, 0},
+        {"[Option]\nDigit Number=9\n", 1, true, true, -1, "", 0, 0},
+        {"[Option]\nDigit Number=3\nCharacter Size=2\n", 1, true, true, 3, "+3", 2, 0},
+        {"[Option]\nCharacter Size=-1\n", 1, true, true, 0, "+0", -1, 0},
+        {"[Form]\nActivePageIndex=1\n", 1, true, true, 0, "+0", 0, 1},
+        {"[Form]\nActivePageIndex=5\n", 1, true, true, 0, "+0", 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        put("taro.ini", c.ini);
+        TForm1 window;
+        EXPECT_EQ(window.findChild<RadioGroup*>("NoPos")->itemIndex(), c.noPos);
+        EXPECT_EQ(window.findChild<QLineEdit*>("HeaderStr")->isEnabled(), c.headerEnabled);
+        EXPECT_EQ(window.findChild<QLineEdit*>("FooterStr")->isEnabled(), c.footerEnabled);
+        EXPECT_EQ(window.findChild<QComboBox*>("DigitNum")->currentIndex(), c.digitNum);
+        EXPECT_EQ(window.findChild<QComboBox*>("DigitNum")->currentText(), c.digitText);
+        EXPECT_EQ(window.findChild<RadioGroup*>("CharSizes")->itemIndex(), c.charSizes);
+        EXPECT_EQ(window.findChild<PageControl*>("PageControl1")->activePageIndex(), c.page);
+        showAndWait(window);
+        window.close();
+        EXPECT_EQ(stored("taro.ini"),
+                  (std::vector<int>{10, 10, 400, 480, c.noPos, c.digitNum, c.charSizes, c.page}));
+    }
+}
+
+TEST_F(SettingsWindow, WithNoPageOpenUpdateNamesInReplacementMode) {
+    put("a.txt", "");
+    put("taro.ini", "[Form]\nActivePageIndex=5\n");
+    TForm1 window({dir_.filePath("a.txt").toStdU16String()});
+    showAndWait(window);
+    window.findChild<QLineEdit*>("ReplacingStr")->setText("a");
+    window.findChild<QLineEdit*>("ReplacedStr")->setText("b");
+    window.findChild<QPushButton*>("Button1")->click();
+    const QAbstractItemModel* rows = window.findChild<QAbstractItemView*>("ListView1")->model();
+    EXPECT_EQ(rows->index(0, 1).data().toString(), "b.txt");
+}
+
+TEST_F(SettingsWindow, ClosingWhileMaximisedWritesTheNormalPlaceAndSize) {
+    put("taro.ini", "[Form]\nTop=30\nLeft=20\nHeight=450\nWidth=500\n");
+    TForm1 window;
+    showAndWait(window);
+    window.showMaximized();
+    QTest::qWait(50);
+    ASSERT_TRUE(window.isMaximized());
+    ASSERT_NE(window.frameGeometry().size(), QSize(500, 450));
+    window.close();
+    EXPECT_EQ(stored("taro.ini"), (std::vector<int>{30, 20, 450, 500, 1, 0, 0, 0}));
+}
+
+TEST_F(SettingsWindow, WithoutAUserNameTheFileIsDefaultIni) {
+    useIdentity(std::nullopt);
+    TForm1 window;
+    window.close();
+    EXPECT_EQ(stored("default.ini"), (std::vector<int>{10, 10, 400, 480, 1, 0, 0, 0}));
+    EXPECT_FALSE(QFile::exists(dir_.filePath("taro.ini")));
+}
+
+TEST_F(SettingsWindow, AFolderThatRefusesTheFileGivesTheErrorAndTheWindowStillCloses) {
+    put("plain", "a file, not a folder");
+    useIdentity(u"taro", "plain");
+    QStringList shown;
+    setModalHookForTests(
+        [&](QWidget* dialog) { shown << static_cast<QMessageBox*>(dialog)->text(); });
+    TForm1 window;
+    showAndWait(window);
+    window.close();
+    EXPECT_EQ(shown, QStringList{dir_.filePath("plain/taro.ini") + " に書き込めません."});
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace numora

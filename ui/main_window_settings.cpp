@@ -1,0 +1,120 @@
+// The window's part of the settings file: where the window stood, how big it was, the three
+// choices of serial naming and the open page, read when the window is made and written when
+// it closes.
+//
+// Positions and sizes in the file are those of the outer window, frame included, as the
+// window manager reports it. Qt places a window by its frame (move) but sizes it by its
+// client area (resize), so sizes are converted with the frame margins the platform knows.
+#include <QEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "platform/settings_file.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+
+namespace numora {
+
+namespace {
+
+constexpr char16_t kForm[] = u"Form";
+constexpr char16_t kOption[] = u"Option";
+constexpr QSize kMinimumOuterSize(480, 400);
+
+// Gives the window its outer size once more when the frame turns out other than it was
+// thought to be when the size was set: a window manager that draws the frame tells its size
+// only once the window is on the screen. Without this a decorated window would grow by its
+// frame at every start.
+class FrameFit final : public QObject {
+public:
+    FrameFit(QWidget* window, QSize outer, QMargins assumed)
+        : QObject(window), window_(window), outer_(outer), assumed_(assumed) {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            const QMargins frame = window_->windowHandle()->frameMargins();
+            if (frame != assumed_ && !window_->isMaximized() && !window_->isFullScreen()) {
+                window_->setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
+                window_->resize(outer_.shrunkBy(frame));
+            }
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QSize outer_;
+    QMargins assumed_;
+};
+
+// A stored item of a three-item radio group: above 2 counts as 2, below -1 as -1 (none).
+int radioGroupItem(std::int32_t stored) {
+    return std::clamp(stored, -1, 2);
+}
+
+}  // namespace
+
+// Work out UserIni and apply the eight stored values one by one, each as it is read.
+void TForm1::readSettings() {
+    UserIni = toQString(userSettingsPath());
+    const SettingsFile ini(toText(UserIni));
+
+    // The window exists from here on, so its frame is known wherever the platform can tell
+    // it before the window is shown.
+    winId();
+    const QMargins frame = windowHandle()->frameMargins();
+    setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
+
+    const int top = ini.readInteger(kForm, u"Top", 10);
+    const int left = ini.readInteger(kForm, u"Left", 10);
+    move(left, top);
+
+    const int height = std::max(ini.readInteger(kForm, u"Height", 300), kMinimumOuterSize.height());
+    const int width = std::max(ini.readInteger(kForm, u"Width", 480), kMinimumOuterSize.width());
+    resize(QSize(width, height).shrunkBy(frame));
+    new FrameFit(this, QSize(width, height), frame);
+
+    // Choosing another item of a group clicks it, which runs NoPosClick; NoPos comes first,
+    // so the header and footer edits follow the stored position.
+    NoPos->setItemIndex(radioGroupItem(ini.readInteger(kOption, u"Number Position", 1)));
+
+    const int digits = ini.readInteger(kOption, u"Digit Number", 0);
+    if (digits != DigitNum->currentIndex()) {
+        DigitNum->setCurrentIndex(digits >= 0 && digits < DigitNum->count() ? digits : -1);
+    }
+
+    CharSizes->setItemIndex(radioGroupItem(ini.readInteger(kOption, u"Character Size", 0)));
+
+    PageControl1->setActivePageIndex(ini.readInteger(kForm, u"ActivePageIndex", 0));
+}
+
+// Write the eight values in the order they are read. A value that cannot be written raises
+// the error; the ones before it stay written and the ones after it are not written.
+void TForm1::writeSettings() {
+    const SettingsFile ini(toText(UserIni));
+
+    // Maximised, minimised or full screen, the window keeps the place and size it will come
+    // back to; that is what the next start restores.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer = isMaximized() || isMinimized() || isFullScreen()
+                            ? normalGeometry().marginsAdded(frame)
+                            : frameGeometry();
+    ini.writeInteger(kForm, u"Top", outer.top());
+    ini.writeInteger(kForm, u"Left", outer.left());
+    ini.writeInteger(kForm, u"Height", outer.height());
+    ini.writeInteger(kForm, u"Width", outer.width());
+
+    ini.writeInteger(kOption, u"Number Position", NoPos->itemIndex());
+    ini.writeInteger(kOption, u"Digit Number", DigitNum->currentIndex());
+    ini.writeInteger(kOption, u"Character Size", CharSizes->itemIndex());
+
+    ini.writeInteger(kForm, u"ActivePageIndex", PageControl1->activePageIndex());
+}
+
+}  // namespace numora
