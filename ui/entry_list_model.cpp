@@ -129,16 +129,54 @@ void EntryListModel::deleteSelected() {
                 [this](RowRange) { endRemoveRows(); }});
 }
 
-// The command has already reordered the list; each block is announced as it moved.
-void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
+namespace {
+
+// Where row `row` stands after the block moves, replayed one after another.
+int rowAfterMoves(int row, const std::vector<RowMove>& moves) {
     for (const RowMove& m : moves) {
-        const bool valid =
-            beginMoveRows({}, toRow(m.first), toRow(m.last), {}, toRow(m.destinationChild));
-        Q_ASSERT(valid);
-        if (valid) {
-            endMoveRows();
+        const int first = toRow(m.first);
+        const int last = toRow(m.last);
+        const int destination = toRow(m.destinationChild);
+        const int length = last - first + 1;
+        if (row >= first && row <= last) {
+            row += destination < first ? destination - first : destination - last - 1;
+        } else if (destination < first && row >= destination && row < first) {
+            row += length;
+        } else if (destination > last && row > last && row < destination) {
+            row -= length;
         }
     }
+    return row;
+}
+
+}  // namespace
+
+// The command has already reordered the list. A few blocks are announced one by one as they
+// moved. Many blocks are announced as one change of layout: every announced move makes Qt
+// walk the model's whole table of persistent indexes, which keeps the size it once had (a
+// selection of many separate runs leaves it large), so block by block the cost would grow
+// with the product of the two.
+void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
+    if (moves.size() <= kMovesAnnouncedOneByOne) {
+        for (const RowMove& m : moves) {
+            const bool valid =
+                beginMoveRows({}, toRow(m.first), toRow(m.last), {}, toRow(m.destinationChild));
+            Q_ASSERT(valid);
+            if (valid) {
+                endMoveRows();
+            }
+        }
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after << this->index(rowAfterMoves(index.row(), moves), index.column());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 void EntryListModel::moveUp() {

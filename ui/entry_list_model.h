@@ -4,7 +4,8 @@
 // it: each engine command runs inside the notifications its views need, exactly for the rows
 // it touches. Intake inserts rows; Update changes column 1 of every row; Convert changes
 // column 0 of the rows whose items moved; Delete selected removes each run of selected rows;
-// the moves announce each moved block; Sort is a layout change; Clear all is a reset.
+// the moves announce each moved block (a great many blocks at once: one layout change);
+// Sort is a layout change; Clear all is a reset.
 //
 // The selected marks are part of the list (the list commands read and set them) but not of
 // the displayed data: the window keeps them in step with the view's selection.
@@ -29,6 +30,9 @@ class EntryListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // Up to this many moved blocks are announced block by block, more as a change of layout.
+    static constexpr std::size_t kMovesAnnouncedOneByOne = 64;
+
     explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
 
     const EntryList& list() const { return list_; }

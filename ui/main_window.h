@@ -14,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,7 +88,7 @@ private:
     template <typename Handler>
     void deliver(Handler handler);
 
-    void runListCommand(void (EntryListModel::*command)());
+    void runListCommand(const std::function<void()>& command);
     void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void selectMarkedRows();
     void focusChanged(QWidget* old, QWidget* now);

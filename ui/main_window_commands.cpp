@@ -92,13 +92,23 @@ void TForm1::WMDropFiles(const QList<QUrl>& urls) {
 }
 
 // The list commands read the selected marks and set them again; the view's selection is
-// taken down while the rows move and put back from the marks afterwards.
-void TForm1::runListCommand(void (EntryListModel::*command)()) {
+// taken down while the rows move and put back from the marks afterwards. The selection model
+// keeps quiet meanwhile and the list is repainted once: told of every selected run of a large
+// list separately, the view would spend far longer on it than the command itself.
+void TForm1::runListCommand(const std::function<void()>& command) {
+    QItemSelectionModel* selection = ListView1->selectionModel();
     syncingSelection_ = true;
-    ListView1->selectionModel()->clearSelection();
-    (model_->*command)();
-    selectMarkedRows();
+    {
+        const QSignalBlocker quiet(selection);
+        selection->clearSelection();
+    }
+    command();
+    {
+        const QSignalBlocker quiet(selection);
+        selectMarkedRows();
+    }
     syncingSelection_ = false;
+    ListView1->viewport()->update();
 }
 
 void TForm1::selectMarkedRows() {
@@ -138,29 +148,25 @@ void TForm1::viewSelectionChanged(const QItemSelection& selected,
 }
 
 void TForm1::G1Click() {
-    runListCommand(&EntryListModel::clearAll);
+    runListCommand([this] { model_->clearAll(); });
 }
 void TForm1::D2Click() {
-    runListCommand(&EntryListModel::deleteSelected);
+    runListCommand([this] { model_->deleteSelected(); });
 }
 void TForm1::T1Click() {
-    runListCommand(&EntryListModel::moveToTop);
+    runListCommand([this] { model_->moveToTop(); });
 }
 void TForm1::N2Click() {
-    runListCommand(&EntryListModel::moveUp);
+    runListCommand([this] { model_->moveUp(); });
 }
 void TForm1::D1Click() {
-    runListCommand(&EntryListModel::moveDown);
+    runListCommand([this] { model_->moveDown(); });
 }
 void TForm1::B1Click() {
-    runListCommand(&EntryListModel::moveToBottom);
+    runListCommand([this] { model_->moveToBottom(); });
 }
 void TForm1::S1Click() {
-    syncingSelection_ = true;
-    ListView1->selectionModel()->clearSelection();
-    model_->sort(sortCollator_);
-    selectMarkedRows();
-    syncingSelection_ = false;
+    runListCommand([this] { model_->sort(sortCollator_); });
 }
 
 }  // namespace numora

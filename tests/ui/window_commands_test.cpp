@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "ui/page_control.h"
+#include "ui/qt_text.h"
 #include "ui/radio_group.h"
 #include "window_fixture.h"
 
@@ -284,6 +285,39 @@ TEST_F(WindowCommandsTest, MovesCarryTheSelectionAndAnnounceEachBlock) {
     EXPECT_EQ((QList<int>{removed[0][1].toInt(), removed[0][2].toInt()}), (QList<int>{3, 3}));
     EXPECT_EQ((QList<int>{removed[1][1].toInt(), removed[1][2].toInt()}), (QList<int>{0, 1}));
     EXPECT_TRUE(selectedRows().isEmpty());
+}
+
+// Many separate runs moving at once: the rows, the selection and the current row all follow
+// their entries.
+TEST_F(WindowCommandsTest, MoveUpOfManyRunsKeepsEveryMarkOnItsEntry) {
+    std::vector<Text> paths;
+    QStringList names;
+    for (int i = 0; i < 200; ++i) {
+        names << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
+        paths.push_back(u"/p/" + toText(names.last()));
+    }
+    open(paths);
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* view = child<QTreeView>("ListView1");
+    QItemSelection odd;
+    for (int row = 1; row < 200; row += 2) {
+        odd.select(model()->index(row, 0), model()->index(row, 1));
+    }
+    view->selectionModel()->select(odd, QItemSelectionModel::ClearAndSelect);
+    view->selectionModel()->setCurrentIndex(model()->index(7, 0), QItemSelectionModel::NoUpdate);
+
+    window->N2Click();
+
+    QStringList expected;
+    QList<int> expectedSelection;
+    for (int i = 0; i < 200; i += 2) {
+        expected << names[i + 1] << names[i];
+        expectedSelection << i;
+    }
+    EXPECT_EQ(column(0), expected);
+    EXPECT_EQ(selectedRows(), expectedSelection);
+    EXPECT_EQ(view->currentIndex().data().toString(), QStringLiteral("e007"));
+    EXPECT_EQ(view->currentIndex().row(), 6);
 }
 
 TEST_F(WindowCommandsTest, UpdateAndConvertChangeOnlyTheirColumn) {
