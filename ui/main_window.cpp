@@ -21,9 +21,9 @@ namespace numora {
 
 namespace {
 
-// The controls' bounds are those of the window definition when the window has its minimum
-// size. (Its outer size here is the window with its menu bar; the window manager's frame
-// lies outside it.)
+// The window's smallest outer size. The controls' bounds are those of the window definition
+// when the window has it: anchors count from the client width at that size (minimumWidth(),
+// which the settings step sets once the frame is known).
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 400;
 
@@ -254,7 +254,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Resize:
             if (watched == PageControl1) {
-                anchors_.apply(PageControl1->width() - kMinimumWidth);
+                anchors_.apply(PageControl1->width() - minimumWidth());
             }
             break;
         case QEvent::ShortcutOverride:
