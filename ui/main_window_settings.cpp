@@ -99,12 +99,10 @@ void TForm1::readSettings() {
 void TForm1::writeSettings() {
     const SettingsFile ini(toText(UserIni));
 
-    // Maximised, minimised or full screen, the window keeps the place and size it will come
-    // back to; that is what the next start restores.
+    // A maximised window stores the place and size it has, so the next start shows a normal
+    // window that large; a minimised one stores those of its restored state.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect outer = isMaximized() || isMinimized() || isFullScreen()
-                            ? normalGeometry().marginsAdded(frame)
-                            : frameGeometry();
+    const QRect outer = isMinimized() ? normalGeometry().marginsAdded(frame) : frameGeometry();
     ini.writeInteger(kForm, u"Top", outer.top());
     ini.writeInteger(kForm, u"Left", outer.left());
     ini.writeInteger(kForm, u"Height", outer.height());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -182,14 +183,29 @@ TEST_F(SettingsWindow, WithNoPageOpenUpdateNamesInReplacementMode) {
     EXPECT_EQ(rows->index(0, 1).data().toString(), "b.txt");
 }
 
-TEST_F(SettingsWindow, ClosingWhileMaximisedWritesTheNormalPlaceAndSize) {
+TEST_F(SettingsWindow, ClosingWhileMaximisedWritesTheMaximisedPlaceAndSize) {
     put("taro.ini", "[Form]\nTop=30\nLeft=20\nHeight=450\nWidth=500\n");
     TForm1 window;
     showAndWait(window);
     window.showMaximized();
     QTest::qWait(50);
     ASSERT_TRUE(window.isMaximized());
-    ASSERT_NE(window.frameGeometry().size(), QSize(500, 450));
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_NE(screen.size(), QSize(500, 450));
+    window.close();
+    EXPECT_EQ(stored("taro.ini"), (std::vector<int>{screen.top(), screen.left(), screen.height(),
+                                                    screen.width(), 1, 0, 0, 0}));
+}
+
+TEST_F(SettingsWindow, ClosingWhileMinimisedWritesTheRestoredPlaceAndSize) {
+    put("taro.ini", "[Form]\nTop=30\nLeft=20\nHeight=450\nWidth=500\n");
+    TForm1 window;
+    showAndWait(window);
+    window.showMaximized();
+    QTest::qWait(50);
+    window.showMinimized();
+    QTest::qWait(50);
+    ASSERT_TRUE(window.isMinimized());
     window.close();
     EXPECT_EQ(stored("taro.ini"), (std::vector<int>{30, 20, 450, 500, 1, 0, 0, 0}));
 }
