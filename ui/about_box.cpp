@@ -74,7 +74,11 @@ void showAboutBox(const QWidget* owner) {
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         const QRect over = owner != nullptr ? owner->frameGeometry() : screen->availableGeometry();
-        box->move(aboutBoxPosition(over, box->frameGeometry().size(), screen->virtualGeometry()));
+        // The box gets its frame only when it is shown; until then take it to be as wide as
+        // the owner's, which the same window manager draws.
+        const QSize frame =
+            owner != nullptr ? owner->frameGeometry().size() - owner->size() : QSize(0, 0);
+        box->move(aboutBoxPosition(over, box->size() + frame, screen->virtualGeometry()));
     }
     box->exec();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -79,6 +80,8 @@ TEST(ChmArchive, OpensAHelpFileWhoseFolderNameIsNotUtf8) {
     const auto archive = ChmArchive::open(path);
     ASSERT_NE(archive, nullptr);
     EXPECT_TRUE(archive->read(QStringLiteral("index.html")).has_value());
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ChmArchive, RefusesWhatIsNoHelpFile) {

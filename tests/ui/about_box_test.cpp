@@ -65,8 +65,7 @@ TEST(AboutCommand, ShowsTheBoxAsDefinedAndDestroysItWhenItCloses) {
         EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
-        // centred over the owner (the offscreen platform draws no frame)
-        EXPECT_EQ(box.pos(), QPoint(425, 341));
+        EXPECT_EQ(box.frameGeometry().center(), owner.frameGeometry().center());
 
         const auto* panel = box.findChild<QFrame*>(QStringLiteral("Panel1"));
         ASSERT_NE(panel, nullptr);

@@ -1,5 +1,7 @@
 #include "ui/help_command.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/file_name_codec.h"
@@ -52,7 +55,11 @@ protected:
             box->accept();
         });
     }
-    void TearDown() override { setModalHookForTests(nullptr); }
+    void TearDown() override {
+        setModalHookForTests(nullptr);
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        std::filesystem::remove_all(folder_);
+    }
 
     HelpViewer* help() { return runHelpCommand(&owner_, decodeFileName(folder_ + "/numora")); }
     std::string helpFile() const { return folder_ + "/numora.chm"; }
