@@ -2,6 +2,7 @@
 
 #include "core/raised_error.h"
 #include "platform/command_line_args.h"
+#include "ui/application_icon.h"
 #include "ui/main_window.h"
 #include "ui/user_messages.h"
 
@@ -23,6 +24,9 @@ int runApplication(int argc, char** argv) {
     std::vector<Text> parameters = commandLineParameters(argc, argv);
     Application app(argc, argv);
     applicationTitle();  // made once, before the main window exists
+    app.setWindowIcon(applicationIcon());
+    // Ties the windows to the installed desktop entry numora.desktop (its icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("numora"));
     TForm1 Form1(std::move(parameters));
     Form1.show();
     return app.exec();
