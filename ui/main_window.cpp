@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "core/raised_error.h"
@@ -53,6 +54,7 @@ TForm1::TForm1(std::vector<Text> parameters, QWidget* parent)
     setUpFonts();
     setUpMenus();
     setUpAnchors();
+    setUpTabOrder();
     connectHandlers();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kMinimumWidth, kMinimumHeight);
@@ -95,6 +97,25 @@ void TForm1::setUpAnchors() {
     }
     // Every top part spans the client width; a hidden page gets no resize of its own.
     PageControl1->installEventFilter(this);
+}
+
+// Tab order, by parent: the window runs Panel1, ListView1, PageControl1; Panel1 runs Button4,
+// ExtStr, CharSizes, Button1; ContNumTab runs DigitNum, FooterStr, HeaderStr, NoPos,
+// StartNum; ReplaceTab runs ReplacingStr, ReplacedStr, RecogBigSmall. A radio group stands
+// in the chain with all its buttons, of which only one is a stop at a time.
+void TForm1::setUpTabOrder() {
+    QList<QWidget*> chain{Button4, ExtStr};
+    for (QRadioButton* b : CharSizes->buttons()) {
+        chain << b;
+    }
+    chain << Button1 << ListView1 << PageControl1 << DigitNum << FooterStr << HeaderStr;
+    for (QRadioButton* b : NoPos->buttons()) {
+        chain << b;
+    }
+    chain << StartNum << ReplacingStr << ReplacedStr << RecogBigSmall;
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+    }
 }
 
 void TForm1::setUpMenus() {

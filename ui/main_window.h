@@ -83,6 +83,7 @@ private:
 
     void setUpFonts();
     void setUpAnchors();
+    void setUpTabOrder();
     void setUpMenus();
     void connectHandlers();
     template <typename Handler>

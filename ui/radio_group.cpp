@@ -9,6 +9,7 @@ namespace numora {
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {
     group_.setExclusive(true);
     connect(&group_, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
+    connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool) { updateTabStop(); });
 }
 
 QStringList RadioGroup::items() const {
@@ -31,6 +32,7 @@ void RadioGroup::setItems(const QStringList& items) {
     }
     pendingIndex_ = -1;
     arrangeButtons();
+    updateTabStop();
 }
 
 int RadioGroup::itemIndex() const {
@@ -57,10 +59,30 @@ void RadioGroup::setItemIndex(int index) {
             current->setChecked(false);
             group_.setExclusive(true);
         }
+        updateTabStop();
         return;
     }
     next->setChecked(true);
     emit clicked();
+}
+
+QList<QRadioButton*> RadioGroup::buttons() const {
+    QList<QRadioButton*> list;
+    for (QAbstractButton* b : group_.buttons()) {
+        list << static_cast<QRadioButton*>(b);
+    }
+    return list;
+}
+
+void RadioGroup::updateTabStop() {
+    const QList<QAbstractButton*> buttons = group_.buttons();
+    QAbstractButton* stop = group_.checkedButton();
+    if (stop == nullptr && !buttons.isEmpty()) {
+        stop = buttons.front();
+    }
+    for (QAbstractButton* b : buttons) {
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 // The buttons share the width below the caption equally, one column per item.

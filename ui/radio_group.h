@@ -1,6 +1,9 @@
 // A captioned group of radio buttons laid out in as many columns as it has items, with the
 // chosen item as an index: 0 for the first item, -1 when none is chosen.
 //
+// The group is one stop of the tab order: its chosen button (the first one when none is
+// chosen); the arrow keys move between the buttons.
+//
 // Choosing an item, by a click or by setItemIndex, emits clicked() when the choice moves to
 // another item that exists; moving it to -1 or to the item already chosen emits nothing.
 #pragma once
@@ -29,6 +32,7 @@ public:
     void setItemIndex(int index);
 
     QRadioButton* button(int index) const;
+    QList<QRadioButton*> buttons() const;
 
 signals:
     void clicked();
@@ -39,6 +43,7 @@ protected:
 
 private:
     void arrangeButtons();
+    void updateTabStop();
 
     QButtonGroup group_;
     int pendingIndex_ = -1;

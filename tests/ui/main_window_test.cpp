@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -90,6 +91,34 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefinedControls) {
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(list->uniformRowHeights());
+}
+
+// Tab runs through the strip, the list, the tabs and the open page, in the defined order.
+TEST_F(MainWindowTest, TabFollowsTheDefinedOrder) {
+    open();
+    auto* noPos = child<RadioGroup>("NoPos");
+    auto* charSizes = child<RadioGroup>("CharSizes");
+    const QList<QWidget*> order{
+        child<QWidget>("ExtStr"),
+        charSizes->button(0),
+        child<QWidget>("Button1"),
+        child<QWidget>("ListView1"),
+        child<QTabWidget>("PageControl1")->tabBar(),
+        child<QWidget>("DigitNum"),
+        child<QWidget>("FooterStr"),
+        child<QWidget>("HeaderStr"),
+        noPos->button(1),
+        child<QWidget>("StartNum"),
+        child<QWidget>("Button4"),
+    };
+    ASSERT_EQ(QApplication::focusWidget(), child<QWidget>("Button4"));
+    for (QWidget* expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << expected->objectName().toStdString() << " got "
+            << QApplication::focusWidget()->objectName().toStdString() << " "
+            << QApplication::focusWidget()->metaObject()->className();
+    }
 }
 
 // At the minimum size every control stands where the window definition puts it.
