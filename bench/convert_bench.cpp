@@ -179,9 +179,9 @@ void BM_Convert(benchmark::State& state) {
     }
 }
 
-void BM_BareRenameLoop(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    BenchFolder folder;
+// The bare loops' byte paths: file_<i> to photo_<i>, as Convert is asked to rename them.
+std::pair<std::vector<std::string>, std::vector<std::string>> renamePlan(const BenchFolder& folder,
+                                                                         std::size_t n) {
     const int w = BenchFolder::width(n);
     std::vector<std::string> from;
     std::vector<std::string> to;
@@ -189,6 +189,13 @@ void BM_BareRenameLoop(benchmark::State& state) {
         from.push_back(folder.path() + "/" + BenchFolder::name("file_", i, w));
         to.push_back(folder.path() + "/" + BenchFolder::name("photo_", i, w));
     }
+    return {std::move(from), std::move(to)};
+}
+
+void BM_BareRenameLoop(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    const auto [from, to] = renamePlan(folder, n);
     for (auto _ : state) {
         state.PauseTiming();
         startRun(state, folder, n);
@@ -203,13 +210,7 @@ void BM_BareRenameLoop(benchmark::State& state) {
 void BM_BareLookAndRenameLoop(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
-    const int w = BenchFolder::width(n);
-    std::vector<std::string> from;
-    std::vector<std::string> to;
-    for (std::size_t i = 1; i <= n; ++i) {
-        from.push_back(folder.path() + "/" + BenchFolder::name("file_", i, w));
-        to.push_back(folder.path() + "/" + BenchFolder::name("photo_", i, w));
-    }
+    const auto [from, to] = renamePlan(folder, n);
     for (auto _ : state) {
         state.PauseTiming();
         startRun(state, folder, n);
