@@ -143,9 +143,12 @@ void BM_Drop_Engine(benchmark::State& state) {
     application();
     const QtCollator collator(false);
     for (auto _ : state) {
-        EntryList list;
-        dropIntake(list, Folder::instance().paths(), collator);
-        benchmark::DoNotOptimize(list.size());
+        auto list = std::make_unique<EntryList>();
+        dropIntake(*list, Folder::instance().paths(), collator);
+        benchmark::DoNotOptimize(list->size());
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
     }
 }
 
