@@ -24,21 +24,6 @@ void EntryList::clear() {
     rows_.clear();
 }
 
-void EntryList::removeAt(std::size_t i) {
-    FList.erase(FList.begin() + static_cast<std::ptrdiff_t>(i));
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-void EntryList::swapEntries(std::size_t a, std::size_t b) {
-    std::swap(FList[a], FList[b]);
-    std::swap(rows_[a], rows_[b]);
-}
-
-void EntryList::insertAt(std::size_t i, Text path, Row row) {
-    FList.insert(FList.begin() + static_cast<std::ptrdiff_t>(i), std::move(path));
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), std::move(row));
-}
-
 void EntryList::rotateEntries(std::size_t first, std::size_t middle, std::size_t last) {
     const auto at = [](auto& v, std::size_t i) {
         return v.begin() + static_cast<std::ptrdiff_t>(i);

@@ -55,12 +55,6 @@ public:
 
     // Whole-entry operations for the list commands; each keeps rows and paths paired.
     void clear();
-    void removeAt(std::size_t i);
-    void swapEntries(std::size_t a, std::size_t b);
-    void insertAt(std::size_t i, Text path, Row row);
-    // Keeps the entries whose mark is false, in order (one linear pass).
-    template <typename Pred>
-    void removeIf(Pred pred);
     // Entries middle..last-1 move up to stand at first, entries first..middle-1 follow them
     // (std::rotate on rows and paths alike); only that stretch is touched.
     void rotateEntries(std::size_t first, std::size_t middle, std::size_t last);
@@ -84,21 +78,5 @@ private:
     std::vector<Text> FList;
     std::vector<Row> rows_;
 };
-
-template <typename Pred>
-void EntryList::removeIf(Pred pred) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (!pred(i)) {
-            if (out != i) {
-                FList[out] = std::move(FList[i]);
-                rows_[out] = std::move(rows_[i]);
-            }
-            ++out;
-        }
-    }
-    FList.resize(out);
-    rows_.resize(out);
-}
 
 }  // namespace numora

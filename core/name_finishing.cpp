@@ -35,13 +35,17 @@ char16_t replacementFor(char16_t c) {
     }
 }
 
+void replaceBadCharsInPlace(Text& text) {
+    for (char16_t& c : text) {
+        c = replacementFor(c);
+    }
+}
+
 }  // namespace
 
 Text ReplaceBadChars(TextView text) {
     Text out(text);
-    for (char16_t& c : out) {
-        c = replacementFor(c);
-    }
+    replaceBadCharsInPlace(out);
     return out;
 }
 
@@ -55,9 +59,7 @@ void changeCharSizeInPlace(Text& text, int caseChoice, const CaseMapper& caseMap
             c = caseMapper.toUpper(c);
         }
     }
-    for (char16_t& c : text) {
-        c = replacementFor(c);  // after the case change, never case-mapped itself
-    }
+    replaceBadCharsInPlace(text);  // after the case change, never case-mapped itself
 }
 
 Text ChangeCharSize(TextView text, int caseChoice, const CaseMapper& caseMapper) {

@@ -39,21 +39,21 @@ Text fileNamePart(TextView path, PathStyle style) {
     return Text(path.substr(lastSeparatorPosition(path, style)));
 }
 
-Text extensionPart(TextView path, PathStyle style) {
+std::size_t extensionLength(TextView path, PathStyle style) {
     for (std::size_t i = path.size(); i > 0; --i) {
         const char16_t c = path[i - 1];
         if (c == u'.') {
-            return Text(path.substr(i - 1));
+            return path.size() - (i - 1);
         }
         if (isSeparator(c, style)) {
             break;
         }
     }
-    return Text();
+    return 0;
 }
 
-char16_t asciiLower(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+Text extensionPart(TextView path, PathStyle style) {
+    return Text(path.substr(path.size() - extensionLength(path, style)));
 }
 
 Text asciiLower(TextView text) {

@@ -30,10 +30,14 @@ Text directoryPrefix(TextView path, PathStyle style);
 Text directoryPart(TextView path, PathStyle style);
 Text fileNamePart(TextView path, PathStyle style);
 Text extensionPart(TextView path, PathStyle style);
+// Length of the extension part, without making it.
+std::size_t extensionLength(TextView path, PathStyle style);
 
 // A to Z become a to z; every other code unit stays, so the length never changes.
 Text asciiLower(TextView text);
-char16_t asciiLower(char16_t c);
+inline char16_t asciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+}
 bool sameText(TextView a, TextView b);
 bool sameTextAsciiNoCase(TextView a, TextView b);
 

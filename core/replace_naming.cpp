@@ -9,7 +9,7 @@ namespace numora {
 Text baseName(TextView path, PathStyle style) {
     const Text fileName = fileNamePart(path, style);
     return leadingPart(fileName, static_cast<std::int64_t>(fileName.size()) -
-                                     static_cast<std::int64_t>(extensionPart(path, style).size()));
+                                     static_cast<std::int64_t>(extensionLength(path, style)));
 }
 
 Text replaceAll(TextView base, TextView search, TextView replacement, bool ignoreCase) {

@@ -18,8 +18,7 @@ SameNameIndex::SameNameIndex(const EntryList& list) : list_(list) {
 std::uint64_t SameNameIndex::hashOf(FolderId folder, TextView name) {
     std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a over the folded code units
     for (const char16_t c : name) {
-        const char16_t folded = (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
-        h = (h ^ folded) * 0x100000001B3ull;
+        h = (h ^ asciiLower(c)) * 0x100000001B3ull;
     }
     h ^= std::uint64_t{folder} * 0x9E3779B97F4A7C15ull;
     h ^= h >> 33;  // spread the high bits into the ones the mask keeps
@@ -31,16 +30,7 @@ std::uint64_t SameNameIndex::hashOf(FolderId folder, TextView name) {
 // The new name of `row` less its extension part.
 TextView SameNameIndex::stemOf(std::size_t row) const {
     const TextView name = list_.newName(row);
-    for (std::size_t i = name.size(); i > 0; --i) {
-        const char16_t c = name[i - 1];
-        if (c == u'.') {
-            return name.substr(0, i - 1);
-        }
-        if (isSeparator(c, list_.pathStyle())) {
-            break;
-        }
-    }
-    return name;
+    return name.substr(0, name.size() - extensionLength(name, list_.pathStyle()));
 }
 
 // The slot holding the key, or else the empty slot where it would go.
@@ -102,12 +92,6 @@ std::optional<std::size_t> SameNameIndex::firstRowFrom(std::uint32_t firstRow,
         return std::nullopt;
     }
     return *it;
-}
-
-std::optional<std::size_t> SameNameIndex::firstClash(FolderId folder, TextView name,
-                                                     std::size_t from) const {
-    const std::size_t at = probe(folder, name, hashOf(folder, name));
-    return slots_[at].tag == 0 ? std::nullopt : firstRowFrom(slots_[at].row, from);
 }
 
 void SameNameIndex::AvoidSameName(FolderId folder, Text& name) {

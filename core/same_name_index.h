@@ -48,10 +48,6 @@ public:
     // ascending order.
     void add(FolderId folder, std::size_t row);
 
-    // The lowest filed row >= from in `folder` whose name less its extension part matches
-    // `name` ignoring the case of A to Z.
-    std::optional<std::size_t> firstClash(FolderId folder, TextView name, std::size_t from) const;
-
     // The duplicate suffix for `name`, a candidate in `folder`, against every filed row.
     void AvoidSameName(FolderId folder, Text& name);
 

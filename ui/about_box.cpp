@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "numora_version.h"
+#include "ui/program_fonts.h"
 #include "ui_about.h"
 
 namespace numora {
@@ -15,17 +16,8 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-// The box's fonts, each followed by the font that stands in for it where it is not installed.
-QFont formFont(QFont font) {
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic")});
-    font.setPixelSize(12);
-    return font;
-}
-
-QFont productNameFont(QFont font) {
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic")});
-    font.setPixelSize(21);
+QFont productNameFont() {
+    QFont font = uiGothicFont(21);
     font.setBold(true);
     font.setItalic(true);
     return font;
@@ -39,8 +31,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
-    setFont(formFont(font()));
-    ui_->ProductName->setFont(productNameFont(ui_->ProductName->font()));
+    setFont(pGothicFont(12));
+    ui_->ProductName->setFont(productNameFont());
     ui_->Version->setText(QStringLiteral("バージョン ") + QString::fromUtf16(kProductVersion));
     for (QLabel* label : {ui_->ProductName, ui_->Version, ui_->Credit}) {
         label->adjustSize();

@@ -55,12 +55,6 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void EntryListModel::clearSelectedMarks() {
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        list_.setSelected(i, false);
-    }
-}
-
 RowHooks EntryListModel::insertHooks() {
     return {[this](RowRange r) { beginInsertRows({}, toRow(r.first), toRow(r.last)); },
             [this](RowRange) { endInsertRows(); }};
@@ -75,30 +69,24 @@ IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
-void EntryListModel::newNamesChanged() {
-    if (!list_.empty()) {
+// Update rewrites the new name of every row; a refused Update changes none.
+NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome) {
+    if (outcome == NamingOutcome::Named && !list_.empty()) {
         emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1), {Qt::DisplayRole});
     }
+    return outcome;
 }
 
 NamingOutcome EntryListModel::makeContNumNames(const SerialOptions& serial,
                                                const FinishOptions& finish,
                                                const CaseMapper& caseMapper) {
-    const NamingOutcome outcome = MakeContNumNames(list_, serial, finish, caseMapper, 0);
-    if (outcome == NamingOutcome::Named) {
-        newNamesChanged();
-    }
-    return outcome;
+    return announceNewNames(MakeContNumNames(list_, serial, finish, caseMapper, 0));
 }
 
 NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
                                                const FinishOptions& finish,
                                                const CaseMapper& caseMapper) {
-    const NamingOutcome outcome = MakeReplaceNames(list_, replace, finish, caseMapper, 0);
-    if (outcome == NamingOutcome::Named) {
-        newNamesChanged();
-    }
-    return outcome;
+    return announceNewNames(MakeReplaceNames(list_, replace, finish, caseMapper, 0));
 }
 
 // Rows whose present names changed, announced in runs of adjacent rows.
@@ -169,14 +157,20 @@ void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
         return;
     }
     emit layoutAboutToBeChanged();
+    remapPersistentRows([&moves](int row) { return rowAfterMoves(row, moves); });
+    emit layoutChanged();
+}
+
+// Every persistent index follows its entry to the row rowAfter(row).
+template <typename RowAfter>
+void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
-        after << this->index(rowAfterMoves(index.row(), moves), index.column());
+        after << this->index(rowAfter(index.row()), index.column());
     }
     changePersistentIndexList(before, after);
-    emit layoutChanged();
 }
 
 void EntryListModel::moveUp() {
@@ -198,14 +192,8 @@ void EntryListModel::moveToBottom() {
 void EntryListModel::sort(const Collator& collator) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<std::size_t> newRowOf = sortEntries(list_, collator);
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& index : before) {
-        after << this->index(toRow(newRowOf[static_cast<std::size_t>(index.row())]),
-                             index.column());
-    }
-    changePersistentIndexList(before, after);
+    remapPersistentRows(
+        [&newRowOf](int row) { return toRow(newRowOf[static_cast<std::size_t>(row)]); });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

@@ -46,7 +46,6 @@ public:
 
     // The selected marks; they change no displayed data.
     void setSelected(std::size_t row, bool on) { list_.setSelected(row, on); }
-    void clearSelectedMarks();
 
     IntakeResult dropIntake(std::vector<Text> batch, const Collator& collator);
     IntakeResult commandLineIntake(std::vector<Text> parameters, const Collator& collator);
@@ -69,7 +68,9 @@ public:
 private:
     RowHooks insertHooks();
     void announceMoves(const std::vector<RowMove>& moves);
-    void newNamesChanged();
+    template <typename RowAfter>
+    void remapPersistentRows(RowAfter rowAfter);
+    NamingOutcome announceNewNames(NamingOutcome outcome);
 
     EntryList& list_;
 };

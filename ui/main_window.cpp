@@ -16,6 +16,7 @@
 #include "ui/about_box.h"
 #include "ui/entry_list_model.h"
 #include "ui/help_command.h"
+#include "ui/program_fonts.h"
 #include "ui/user_messages.h"
 
 namespace numora {
@@ -27,24 +28,6 @@ namespace {
 // which the settings step sets once the frame is known).
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 400;
-
-// The fonts the window asks for, each followed by what stands in for it where it is missing
-// (fontconfig would otherwise map the Windows names to a Latin-only face).
-QFont pGothic(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QFont uiGothic(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("IPAPGothic")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 }  // namespace
 
@@ -75,11 +58,11 @@ TForm1::~TForm1() {
 }
 
 void TForm1::setUpFonts() {
-    setFont(pGothic(12));
-    HeaderStr->setFont(uiGothic(12));
-    FooterStr->setFont(uiGothic(12));
-    ListView1->setFont(uiGothic(12));
-    QFont convert = pGothic(15);
+    setFont(pGothicFont(12));
+    HeaderStr->setFont(uiGothicFont(12));
+    FooterStr->setFont(uiGothicFont(12));
+    ListView1->setFont(uiGothicFont(12));
+    QFont convert = pGothicFont(15);
     convert.setBold(true);
     Button4->setFont(convert);
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {

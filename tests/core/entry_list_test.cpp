@@ -49,25 +49,26 @@ TEST(EntryList, SetPathMovesThePresentNameAlong) {
 }
 
 TEST(EntryList, WholeEntryOperationsKeepRowsAndPathsPaired) {
-    EntryList list = listOf({u"/p/a", u"/p/b", u"/p/c", u"/p/d"});
+    EntryList list = listOf({u"/p/a", u"/p/b", u"/p/c", u"/q/d", u"/q/e"});
     list.setSelected(1, true);
     list.setNewName(1, u"B");
-    list.swapEntries(0, 1);
-    list.removeAt(3);
-    list.insertAt(1, u"/q/e", Row{u"e", u"E", true});
-    list.permute({3, 2, 1, 0});
-    list.removeIf([&](std::size_t i) { return list.path(i) == u"/p/c"; });
-    const char16_t* expected[] = {u"/p/a", u"/q/e", u"/p/b"};
+    list.rotateEntries(0, 1, 2);  // b a c d e
+    std::vector<std::size_t> sizesSeen;
+    const RowHooks hooks{[&](RowRange) { sizesSeen.push_back(list.size()); },
+                         [&](RowRange) { sizesSeen.push_back(list.size()); }};
+    list.removeRanges({{4, 4}, {2, 2}}, hooks);  // b a d
+    EXPECT_EQ(sizesSeen, (std::vector<std::size_t>{5, 4, 4, 3}));
+    list.permute({2, 1, 0});  // d a b
+    const char16_t* expected[] = {u"/q/d", u"/p/a", u"/p/b"};
     ASSERT_EQ(list.size(), 3u);
     ASSERT_EQ(list.pathCount(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(list.path(i), expected[i]);
         EXPECT_EQ(list.presentName(i), fileNamePart(list.path(i), PathStyle::Posix));
     }
-    EXPECT_EQ(list.newName(1), u"E");
-    EXPECT_TRUE(list.selected(1));
     EXPECT_EQ(list.newName(2), u"B");
     EXPECT_TRUE(list.selected(2));
+    EXPECT_FALSE(list.selected(0));
     list.clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.pathCount(), 0u);

@@ -1,0 +1,15 @@
+// The program's two fonts, requested by their Windows names and followed by the IPA Gothic
+// faces that stand in for them on Linux (fontconfig would otherwise map the Windows names to
+// a Latin-only face).
+#pragma once
+
+#include <QFont>
+
+namespace numora {
+
+// "ＭＳ Ｐゴシック" (proportional): the windows' own font and the Convert button's.
+QFont pGothicFont(int pixelSize);
+// "MS UI Gothic": the edits of the serial-number tab, the list, the About box's product name.
+QFont uiGothicFont(int pixelSize);
+
+}  // namespace numora
