@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/name_rules.h"
 #include "platform/process_info.h"
 #include "ui/qt_text.h"
 
@@ -59,13 +60,16 @@ void runModal(QMessageBox& box) {
     }
 }
 
+// A label shows a line break as "\n"; the CR of a CR LF would show as a stray glyph.
+QString shownText(QString message) {
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return message;
+}
+
 }  // namespace
 
 void showErrorDialog(QWidget* owner, const QString& message) {
-    // A label shows a line break as "\n"; the CR of a CR LF would show as a stray glyph.
-    QString shown = message;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("エラー"), shown,
+    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("エラー"), shownText(message),
                           QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -78,10 +82,8 @@ void showErrorBox(const QString& message) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    QString shown = errorBoxText(message);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), shown, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), shownText(errorBoxText(message)),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     runModal(box);
@@ -99,7 +101,7 @@ QString errorBoxText(const QString& message) {
 }
 
 QString applicationTitleFor(const QString& executablePath) {
-    QString name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
+    QString name = toQString(fileNamePart(toText(executablePath), PathStyle::Posix));
     const qsizetype stop = name.indexOf(u'.');
     if (stop >= 0) {
         name.truncate(stop);
