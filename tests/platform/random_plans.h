@@ -117,6 +117,7 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
                     break;
                 case EntryOutcome::Refused:
                 case EntryOutcome::Missing:
+                case EntryOutcome::ListedTwice:
                     EXPECT_EQ(present, entries[i].first);
                     anyFailed = true;
                     break;
