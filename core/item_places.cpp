@@ -1,5 +1,7 @@
 #include "core/item_places.h"
 
+#include <cstdint>
+
 #include "core/name_rules.h"
 
 namespace numora {
@@ -36,17 +38,19 @@ char16_t caseKeyUnit(char16_t c) {
     return c;
 }
 
+// FNV-1a over the case key's code units.
+std::size_t caseKeyHash(TextView text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t c : text) {
+        hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 // Whether `path` lies inside `folder` (by case key): folder, a separator, more.
 bool insideByCaseKey(TextView path, TextView folder, PathStyle style) {
-    if (path.size() <= folder.size() + 1 || !isSeparator(path[folder.size()], style)) {
-        return false;
-    }
-    for (std::size_t k = 0; k < folder.size(); ++k) {
-        if (caseKeyUnit(path[k]) != caseKeyUnit(folder[k])) {
-            return false;
-        }
-    }
-    return true;
+    return path.size() > folder.size() + 1 && isSeparator(path[folder.size()], style) &&
+           sameCaseKey(path.substr(0, folder.size()), folder);
 }
 
 // The folder holding `path`, without its last separator; empty when the path has no folder
@@ -58,12 +62,16 @@ TextView folderOf(TextView path, PathStyle style) {
 
 }  // namespace
 
-Text caseKey(TextView text) {
-    Text key(text);
-    for (char16_t& c : key) {
-        c = caseKeyUnit(c);
+bool sameCaseKey(TextView a, TextView b) {
+    if (a.size() != b.size()) {
+        return false;
     }
-    return key;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (caseKeyUnit(a[k]) != caseKeyUnit(b[k])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ItemPlaces::ItemPlaces(const EntryList& list)
@@ -72,7 +80,7 @@ ItemPlaces::ItemPlaces(const EntryList& list)
     firstClaim_.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         owner_[i] = i;
-        const auto [first, inserted] = firstClaim_.try_emplace(caseKey(list.path(i)), i);
+        const auto [first, inserted] = firstClaim_.try_emplace(caseKeyHash(list.path(i)), i);
         if (inserted) {
             continue;
         }
@@ -91,7 +99,7 @@ ItemPlaces::ItemPlaces(const EntryList& list)
     // The listed folders that hold each folder of a listed path, found once per folder.
     std::unordered_map<Text, std::vector<std::size_t>> holders;
     auto listedOwner = [&](TextView path) {
-        const auto first = firstClaim_.find(caseKey(path));
+        const auto first = firstClaim_.find(caseKeyHash(path));
         for (std::size_t j = first == firstClaim_.end() ? kNone : first->second; j != kNone;
              j = nextClaim_[j]) {
             if (list.path(j) == path) {
@@ -113,7 +121,7 @@ ItemPlaces::ItemPlaces(const EntryList& list)
         if (const std::size_t k = listedOwner(folder); k != kNone) {
             found.push_back(k);
         }
-        folders_.insert(caseKey(folder));
+        folders_.insert(caseKeyHash(folder));
         return holders.emplace(Text(folder), std::move(found)).first->second;
     };
     TextView previousFolder;
@@ -134,7 +142,7 @@ ItemPlaces::ItemPlaces(const EntryList& list)
 }
 
 void ItemPlaces::claim(const EntryList& list, std::size_t i) {
-    const auto [first, inserted] = firstClaim_.try_emplace(caseKey(list.path(i)), i);
+    const auto [first, inserted] = firstClaim_.try_emplace(caseKeyHash(list.path(i)), i);
     if (!inserted) {
         nextClaim_[i] = first->second;
         first->second = i;
@@ -142,7 +150,7 @@ void ItemPlaces::claim(const EntryList& list, std::size_t i) {
 }
 
 void ItemPlaces::release(const EntryList& list, std::size_t i) {
-    const auto first = firstClaim_.find(caseKey(list.path(i)));
+    const auto first = firstClaim_.find(caseKeyHash(list.path(i)));
     if (first->second == i) {
         if (nextClaim_[i] == kNone) {
             firstClaim_.erase(first);
@@ -161,7 +169,7 @@ void ItemPlaces::release(const EntryList& list, std::size_t i) {
 
 void ItemPlaces::noteFolders(TextView path, PathStyle style) {
     for (TextView folder = folderOf(path, style);
-         !folder.empty() && folders_.insert(caseKey(folder)).second;
+         !folder.empty() && folders_.insert(caseKeyHash(folder)).second;
          folder = folderOf(folder, style)) {
     }
 }
@@ -183,10 +191,12 @@ bool ItemPlaces::folderHoldsClaim(const EntryList& list, std::size_t i, TextView
 
 bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView target,
                                 FileSystem& fileSystem) const {
-    const Text key = caseKey(target);
+    const std::size_t key = caseKeyHash(target);
     if (const auto first = firstClaim_.find(key); first != firstClaim_.end()) {
         for (std::size_t j = first->second; j != kNone; j = nextClaim_[j]) {
-            if (j != i && (list.path(j) == target || !fileSystem.exists(list.path(j)))) {
+            const Text& path = list.path(j);
+            if (j != i &&
+                (path == target || (sameCaseKey(path, target) && !fileSystem.exists(path)))) {
                 return true;
             }
         }
@@ -195,13 +205,12 @@ bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView t
 }
 
 void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed) {
-    const Text from = list.path(i);
+    const auto inside = contents_.find(i);
+    const Text from = inside == contents_.end() ? Text() : list.path(i);
     release(list, i);
     list.setPath(i, std::move(to));
     claim(list, i);
     changed[i] = true;
-
-    const auto inside = contents_.find(i);
     if (inside == contents_.end()) {
         return;
     }

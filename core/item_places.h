@@ -14,7 +14,7 @@
 // claimed path only by case therefore counts as claimed when nothing is at the claimed path
 // any more (on such a volume, a move there would put an item under the other entry's name);
 // that costs one look, and only for such targets. Which names a volume takes for one name
-// is the volume's own rule; caseKey() below is coarse so as to catch at least those.
+// is the volume's own rule; sameCaseKey() below is coarse so as to catch at least those.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +28,10 @@
 
 namespace numora {
 
-// The same key for every two names that a volume ignoring case might take for one name
-// (letters of Latin, Greek and Cyrillic, full width included); also for some others, which
-// then cost a look, no more. Same length as the text.
-Text caseKey(TextView text);
+// True for every two names that a volume ignoring case might take for one name (letters of
+// Latin, Greek and Cyrillic, full width included); also for some others, which then cost a
+// look, no more. Only texts of one length can be the same.
+bool sameCaseKey(TextView a, TextView b);
 
 class ItemPlaces {
 public:
@@ -60,11 +60,12 @@ private:
                           FileSystem& fileSystem) const;
 
     std::vector<std::size_t> owner_;
-    // Claims by case key: the first owner whose path has the key, then the next ones.
-    std::unordered_map<Text, std::size_t> firstClaim_;
+    // Claims by the hash of their case key (no text is copied): the first owner whose path
+    // has the hash, then the next ones.
+    std::unordered_map<std::size_t, std::size_t> firstClaim_;
     std::vector<std::size_t> nextClaim_;
-    // Case keys of every folder that holds or held a claimed path.
-    std::unordered_set<Text> folders_;
+    // Hashes of the case keys of every folder that holds or held a claimed path.
+    std::unordered_set<std::size_t> folders_;
     // For each owner that is a listed folder, the owners listed inside it (at any depth).
     std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;
 };
