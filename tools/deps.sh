@@ -8,7 +8,7 @@ NUMORA_PACKAGES=(
     fonts-ipafont-gothic
 )
 NUMORA_TEST_PACKAGES=(
-    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth
+    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox python3 python3-xlib
 )
 
 numora_install() {
