@@ -173,9 +173,9 @@ int createTemporary(const std::string& folder, const std::string& name, mode_t m
 // Rewrites the open file so that it holds the old or the new bytes at every instant, and the
 // old bytes again after a failure: room for a longer text is set aside first, so that a full
 // disk stops the write before anything changes; the new text goes over the old at offset 0
-// in one call, padded with line feeds to the old length when it is shorter (so no part of the
-// old text can show after it), and only then is the file cut to length. Should the write
-// still fail, the old bytes are put back.
+// in one call, padded with spaces to the old length when it is shorter (so no part of the
+// old text can show after it; a reader takes the spaces for a blank end), and only then is
+// the file cut to length. Should the write still fail, the old bytes are put back.
 bool writeInPlace(int fd, std::string_view contents) {
     struct stat st {};
     std::string old;
@@ -189,7 +189,7 @@ bool writeInPlace(int fd, std::string_view contents) {
     }
     std::string padded(contents);
     if (padded.size() < old.size()) {
-        padded.append(old.size() - padded.size(), '\n');
+        padded.append(old.size() - padded.size(), ' ');
     }
     if (::pwrite(fd, padded.data(), padded.size(), 0) == static_cast<ssize_t>(padded.size()) &&
         ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && ::fsync(fd) == 0) {

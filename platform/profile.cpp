@@ -186,6 +186,11 @@ bool writeProfileString(TextView path, TextView section, TextView key, TextView 
     const std::string valueText = encodeFileName(value);
 
     std::vector<Line> lines = splitLines(contents);
+    // Blanks after the last line end are what a rewrite in place leaves when it is cut short
+    // before the file is cut to length (see replaceFileContents); they go.
+    if (!lines.empty() && lines.back().ending.empty() && trimmed(lines.back().text).empty()) {
+        lines.pop_back();
+    }
     const std::string newline = newlineOf(lines);
     const Place place = find(lines, sectionName, keyName);
     if (place.key) {

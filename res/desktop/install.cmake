@@ -5,18 +5,29 @@
 include(GNUInstallDirs)
 set(NUMORA_INSTALL_PROGRAM_DIR lib/numora)
 
-install(TARGETS numora RUNTIME DESTINATION ${NUMORA_INSTALL_PROGRAM_DIR})
-install(FILES ${NUMORA_HELP_FILE} DESTINATION ${NUMORA_INSTALL_PROGRAM_DIR})
+# Everything installed is writable by its owner only, whatever the umask of the one who
+# installs: whoever may write a folder that holds the program may put another program in its
+# place. tests/install_modes.sh checks it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(numora_program_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(numora_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+install(TARGETS numora RUNTIME DESTINATION ${NUMORA_INSTALL_PROGRAM_DIR}
+        PERMISSIONS ${numora_program_permissions})
+install(FILES ${NUMORA_HELP_FILE} DESTINATION ${NUMORA_INSTALL_PROGRAM_DIR}
+        PERMISSIONS ${numora_file_permissions})
 
 file(RELATIVE_PATH NUMORA_LAUNCHER_TO_PROGRAM /${CMAKE_INSTALL_BINDIR}
      /${NUMORA_INSTALL_PROGRAM_DIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/numora-launcher.sh.in
                ${CMAKE_BINARY_DIR}/numora-launcher.sh @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/numora-launcher.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
-        RENAME numora)
+        RENAME numora PERMISSIONS ${numora_program_permissions})
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/numora.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications PERMISSIONS ${numora_file_permissions})
 
 # The icon sizes are rendered with the program's pictures (res/pictures/pictures.cmake).
 get_directory_property(numora_icon_sizes DIRECTORY ${PROJECT_SOURCE_DIR}/ui
@@ -24,7 +35,8 @@ get_directory_property(numora_icon_sizes DIRECTORY ${PROJECT_SOURCE_DIR}/ui
 foreach(size IN LISTS numora_icon_sizes)
     install(FILES ${CMAKE_BINARY_DIR}/ui/pictures/numora-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME numora.png)
+            RENAME numora.png PERMISSIONS ${numora_file_permissions})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/res/pictures/numora.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        PERMISSIONS ${numora_file_permissions})

@@ -183,6 +183,8 @@ TEST_F(Profile, AWriteLandsWhereTheReadFindsIt) {
         {"no line end at the end", "[Form]\nTop=1", u"Form", u"Left", u"2",
          "[Form]\nTop=1\nLeft=2\n"},
         {"no line end at all", "[Form]", u"Form", u"Top", u"1", "[Form]\nTop=1\n"},
+        {"blanks after the last line end", "[Form]\nTop=1\n   ", u"Form", u"Left", u"2",
+         "[Form]\nTop=1\nLeft=2\n"},
         {"new section after a last line without an end", "[Form]\r\nTop=1", u"Option", u"X",
          u"1", "[Form]\r\nTop=1\r\n\r\n[Option]\r\nX=1\r\n"},
         {"the first of two equal keys", "[Form]\nTop=1\ntop=2\n", u"Form", u"Top", u"3",

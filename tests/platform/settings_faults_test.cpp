@@ -306,7 +306,7 @@ TEST_F(SmallDisk, AFullDiskLeavesTheOldBytes) {
 // Kills a writer process (settings_writer) thirty times at random moments of its writes.
 struct KillTally {
     int torn = 0;    // neither the old nor the new text
-    int padded = 0;  // the new, shorter text followed by line feeds only (reads the same)
+    int padded = 0;  // the new, shorter text followed by spaces only (reads the same)
 };
 
 KillTally killWriters(const std::string& file, std::size_t longLength, const QStringList& user) {
@@ -328,7 +328,7 @@ KillTally killWriters(const std::string& file, std::size_t longLength, const QSt
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         writer.waitForFinished();
         const std::string now = readWholeFile(file);
-        if (now.starts_with(shortText) && now.find_first_not_of('\n', shortText.size()) ==
+        if (now.starts_with(shortText) && now.find_first_not_of(' ', shortText.size()) ==
                                               std::string::npos) {
             tally.padded += now != shortText;
         } else if (now != longText) {
@@ -364,12 +364,19 @@ TEST(SettingsFaults, AWriterKilledWhileWritingInPlaceLeavesTheOldOrTheNewText) {
     const KillTally tally =
         killWriters(file, 3000, ::geteuid() == 0 ? QStringList{QString::number(kNobody)}
                                                  : QStringList{});
-    ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(tally.torn, 0);
-    EXPECT_EQ(allIn(folder.path()).size(), 1u);
+    // Spaces that a kill left after the shorter text go with the next write.
+    bool written = false;
+    {
+        AsUser user;
+        written = write(file, u"short");
+    }
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(allIn(folder.path()), std::vector<std::string>{"taro.ini=" + kShortNote});
     RecordProperty("torn", tally.torn);
     RecordProperty("padded", tally.padded);
-    std::printf("30 kills in place: %d torn, %d with the new text and line feeds after it\n",
+    std::printf("30 kills in place: %d torn, %d with the new text and spaces after it\n",
                 tally.torn, tally.padded);
 }
 
