@@ -4,6 +4,7 @@
 #include "platform/command_line_args.h"
 #include "ui/application_icon.h"
 #include "ui/main_window.h"
+#include "ui/toolkit_translations.h"
 #include "ui/user_messages.h"
 
 namespace numora {
@@ -23,6 +24,7 @@ int runApplication(int argc, char** argv) {
     // Read before the application object takes its own options out of argv.
     std::vector<Text> parameters = commandLineParameters(argc, argv);
     Application app(argc, argv);
+    installToolkitTranslations(app);
     applicationTitle();  // made once, before the main window exists
     app.setWindowIcon(applicationIcon());
     // Ties the windows to the installed desktop entry numora.desktop (its icon and name).
