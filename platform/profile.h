@@ -10,9 +10,9 @@
 // first section belong to no section. Of several sections or keys with one name, the first
 // counts.
 //
-// The file is UTF-8 (a leading byte-order mark is allowed and kept). Lines end in LF or
-// CR LF; a write keeps the line ending of the file's first line for the lines it adds or
-// rewrites, and a file made afresh uses LF.
+// The file is UTF-8 (a leading byte-order mark is allowed and kept). A line ends at LF, at
+// CR LF or at a CR alone, for reading and writing alike; a write keeps the line ending of
+// the file's first ended line for the lines it adds, and a file made afresh uses LF.
 #pragma once
 
 #include "core/text.h"

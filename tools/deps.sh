@@ -8,7 +8,8 @@ NUMORA_PACKAGES=(
     fonts-ipafont-gothic qt6-translations-l10n
 )
 NUMORA_TEST_PACKAGES=(
-    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox libxcb1-dev
+    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox python3 python3-xlib
+    libxcb1-dev
 )
 
 numora_install() {

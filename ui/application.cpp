@@ -21,9 +21,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 int runApplication(int argc, char** argv) {
-    // Read before the application object takes its own options out of argv.
+    // Every parameter is a path, so Qt is given none of them: it would take -platform,
+    // -reverse, -stylesheet and its other options for its own and act on them.
     std::vector<Text> parameters = commandLineParameters(argc, argv);
-    Application app(argc, argv);
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    Application app(qtArgc, qtArgv);
     installToolkitTranslations(app);
     applicationTitle();  // made once, before the main window exists
     app.setWindowIcon(applicationIcon());

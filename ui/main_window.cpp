@@ -3,11 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFont>
 #include <QMenu>
-#include <QMimeData>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -19,6 +16,7 @@
 #include "ui/help_command.h"
 #include "ui/program_fonts.h"
 #include "ui/user_messages.h"
+#include "ui/window_drops.h"
 
 namespace numora {
 
@@ -191,7 +189,7 @@ void TForm1::deliver(Handler handler) {
 }
 
 void TForm1::FormCreate() {
-    setAcceptDrops(true);
+    new WindowDrops(this, [this](const QList<QUrl>& urls) { deliver([&] { WMDropFiles(urls); }); });
     entries_ = std::make_unique<EntryList>(PathStyle::Posix);
     model_ = new EntryListModel(*entries_, this);
     ListView1->setModel(model_);
@@ -236,27 +234,6 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     deliver([this] { FormClose(); });
     event->accept();
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) {
-        return;
-    }
-    event->acceptProposedAction();
-    const QList<QUrl> urls = event->mimeData()->urls();
-    deliver([&] { WMDropFiles(urls); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

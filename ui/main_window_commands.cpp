@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "core/raised_error.h"
 #include "core/start_number.h"
-#include "ui/dropped_paths.h"
+#include "platform/dropped_paths.h"
 #include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
