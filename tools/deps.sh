@@ -5,10 +5,11 @@ NUMORA_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libgtest-dev libbenchmark-dev
     libchm-dev fp-utils librsvg2-bin
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic qt6-translations-l10n
 )
 NUMORA_TEST_PACKAGES=(
     exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox python3 python3-xlib
+    libxcb1-dev
 )
 
 numora_install() {

@@ -4,6 +4,7 @@
 #include "platform/command_line_args.h"
 #include "ui/application_icon.h"
 #include "ui/main_window.h"
+#include "ui/toolkit_translations.h"
 #include "ui/user_messages.h"
 
 namespace numora {
@@ -26,6 +27,7 @@ int runApplication(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(qtArgc, qtArgv);
+    installToolkitTranslations(app);
     applicationTitle();  // made once, before the main window exists
     app.setWindowIcon(applicationIcon());
     // Ties the windows to the installed desktop entry numora.desktop (its icon and name).

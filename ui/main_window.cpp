@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "core/raised_error.h"
@@ -21,11 +22,13 @@ namespace numora {
 
 namespace {
 
-// The window's smallest outer size. The controls' bounds are those of the window definition
-// when the window has it: anchors count from the client width at that size (minimumWidth(),
-// which the settings step sets once the frame is known).
+// The window's smallest outer size.
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 400;
+
+// The width of a page of PageControl1 in the window definition. The controls' bounds there
+// are those of a page this wide; anchored controls follow the page's actual width from it.
+constexpr int kDesignPageWidth = 456;
 
 }  // namespace
 
@@ -76,8 +79,10 @@ void TForm1::setUpAnchors() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, StartNum, NoPos, Label5, DigitNum}) {
         anchors_.add(w, Anchor::TopRight);
     }
-    // Every top part spans the client width; a hidden page gets no resize of its own.
-    PageControl1->installEventFilter(this);
+    // The pages fill the page control's stack; a hidden page gets no resize of its own, so
+    // the stack's width is the pages' width.
+    pageStack_ = PageControl1->findChild<QStackedWidget*>();
+    pageStack_->installEventFilter(this);
 }
 
 // Tab order, by parent: the window runs Panel1, ListView1, PageControl1; Panel1 runs Button4,
@@ -234,8 +239,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Resize:
-            if (watched == PageControl1) {
-                anchors_.apply(PageControl1->width() - minimumWidth());
+            if (watched == pageStack_) {
+                anchors_.apply(pageStack_->width() - kDesignPageWidth);
             }
             break;
         case QEvent::ShortcutOverride:

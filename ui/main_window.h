@@ -27,6 +27,7 @@
 
 class QLineEdit;
 class QMenu;
+class QStackedWidget;
 
 namespace numora {
 
@@ -97,6 +98,7 @@ private:
     EntryListModel* model_ = nullptr;
     QString UserIni;
     QMenu* PopupMenu1 = nullptr;
+    QStackedWidget* pageStack_ = nullptr;  // holds the pages of PageControl1
 
     std::vector<Text> parameters_;
     bool shown_ = false;

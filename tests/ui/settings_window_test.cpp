@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -112,7 +113,7 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
         std::vector<int> outer;  // Top, Left, Height, Width
     } const cases[] = {
         {"[Form]\nHeight=200\nWidth=300\n", {10, 10, 400, 480}},
-        {"[Form]\nTop=120\nLeft=$40\nHeight=620\nWidth=700\n", {120, 64, 620, 700}},
+        {"[Form]\nTop=120\nLeft=$40\nHeight=520\nWidth=700\n", {120, 64, 520, 700}},
         {"[Form]\nTop=abc\n", {10, 10, 400, 480}},
         {"[Form]\nTop=5px\n", {10, 10, 400, 480}},
         {"[Form]\nTop=2147483648\n", {10, 10, 400, 480}},
@@ -130,6 +131,53 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
         std::vector<int> written = c.outer;
         written.insert(written.end(), {1, 0, 0, 0});
         EXPECT_EQ(stored("taro.ini"), written);
+    }
+}
+
+// Extreme stored values: places stay within the window system's coordinates (so no sum
+// overflows), sizes within the desktop, as the system limits a window's size; nothing
+// crashes, and closing writes the window as it stood.
+TEST_F(SettingsWindow, ExtremeStoredValuesAreKeptWithinWhatAWindowCanHave) {
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    const int far = 32767;
+    struct {
+        const char* ini;
+        std::vector<int> outer;  // Top, Left, Height, Width
+    } const cases[] = {
+        {"[Form]\nTop=2147483647\nLeft=2147483647\n", {far, far, 400, 480}},
+        {"[Form]\nTop=0x7FFFFFFF\nLeft=$7FFFFFFF\n", {far, far, 400, 480}},
+        {"[Form]\nHeight=2147483647\nWidth=2147483647\n",
+         {10, 10, desktop.height(), desktop.width()}},
+        {"[Form]\nHeight=-2147483648\nWidth=-2147483648\n", {10, 10, 400, 480}},
+        {"[Form]\nTop=2147483647\nLeft=2147483647\nHeight=2147483647\nWidth=2147483647\n",
+         {far, far, desktop.height(), desktop.width()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        put("taro.ini", c.ini);
+        TForm1 window;
+        showAndWait(window);
+        EXPECT_EQ(outerOf(window), c.outer);
+        window.close();
+        std::vector<int> written = c.outer;
+        written.insert(written.end(), {1, 0, 0, 0});
+        EXPECT_EQ(stored("taro.ini"), written);
+    }
+
+    // Far to the left and above: the offscreen platform keeps a framed window's corner a
+    // frame's width inside its range, so the place is not exact; it stays far off, with its
+    // sign, and the file holds where the window stood.
+    for (const char* ini :
+         {"[Form]\nTop=-2147483648\nLeft=-2147483648\n", "[Form]\nTop=$80000000\nLeft=-40000\n"}) {
+        SCOPED_TRACE(ini);
+        put("taro.ini", ini);
+        TForm1 window;
+        showAndWait(window);
+        const std::vector<int> outer = outerOf(window);
+        EXPECT_LE(outer[0], -far + 2);
+        EXPECT_LE(outer[1], -far + 2);
+        window.close();
+        EXPECT_EQ(stored("taro.ini"), (std::vector<int>{outer[0], outer[1], 400, 480, 1, 0, 0, 0}));
     }
 }
 
