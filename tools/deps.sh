@@ -7,8 +7,14 @@ NUMORA_PACKAGES=(
     libchm-dev fp-utils librsvg2-bin
     fonts-ipafont-gothic
 )
+# What package.sh needs to make the Debian package.
+NUMORA_PACKAGE_PACKAGES=(
+    dpkg-dev file
+)
 NUMORA_TEST_PACKAGES=(
     exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth
+    "${NUMORA_PACKAGE_PACKAGES[@]}"
+    lintian desktop-file-utils appstream qt6-qpa-plugins openbox x11-utils wmctrl
 )
 
 numora_install() {
