@@ -22,6 +22,7 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    chmod -R u+w "$work"
     rm -rf "$work"
 }
 trap cleanup EXIT
