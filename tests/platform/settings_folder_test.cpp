@@ -1,15 +1,13 @@
 #include "platform/settings_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
 
 #include <fstream>
-#include <optional>
-#include <string>
 
+#include "environment_value.h"
 #include "platform/settings_file.h"
 
 namespace numora {
@@ -44,29 +42,6 @@ TEST(SettingsFolder, BesideTheProgramWhereItsFolderIsWritableElseTheConfiguratio
         EXPECT_EQ(settingsFolderFor(c.facts), c.folder) << c.what;
     }
 }
-
-// Puts an environment variable back as it was when the test ends.
-class EnvironmentValue {
-public:
-    explicit EnvironmentValue(const char* name) : name_(name) {
-        if (const char* value = ::getenv(name)) {
-            old_ = value;
-        }
-    }
-    ~EnvironmentValue() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    void set(const std::string& value) const { ::setenv(name_, value.c_str(), 1); }
-    void unset() const { ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsFolder, FactsComeFromTheEnvironmentAndTheProgramFolder) {
     QTemporaryDir dir;
