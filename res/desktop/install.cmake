@@ -1,5 +1,6 @@
 # cmake --install: the program and its help file together in <prefix>/lib/numora (the
-# program finds the help file, and writes its settings, beside its executable), a launcher
+# program finds the help file beside its executable, and keeps its settings there where the
+# user may write in that folder), a launcher
 # <prefix>/bin/numora on the PATH, the desktop entry, the icon in the hicolor theme, the
 # AppStream metainfo and the manual page.
 # Included from the top-level CMakeLists.txt after the numora and numora_help targets.
