@@ -1,6 +1,8 @@
 # cmake --install: the program and its help file together in <prefix>/lib/numora (the
-# program finds the help file, and writes its settings, beside its executable), a launcher
-# <prefix>/bin/numora on the PATH, the desktop entry and the icon in the hicolor theme.
+# program finds the help file beside its executable, and keeps its settings there where the
+# user may write in that folder), a launcher
+# <prefix>/bin/numora on the PATH, the desktop entry, the icon in the hicolor theme, the
+# AppStream metainfo and the manual page.
 # Included from the top-level CMakeLists.txt after the numora and numora_help targets.
 include(GNUInstallDirs)
 set(NUMORA_INSTALL_PROGRAM_DIR lib/numora)
@@ -40,3 +42,26 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/res/pictures/numora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         PERMISSIONS ${numora_file_permissions})
+
+include(${CMAKE_CURRENT_LIST_DIR}/metainfo.cmake)
+numora_write_metainfo(${CMAKE_BINARY_DIR}/io.github.numora.numora.metainfo.xml)
+install(FILES ${CMAKE_BINARY_DIR}/io.github.numora.numora.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        PERMISSIONS ${numora_file_permissions})
+
+# numora_gzip(<input> <output>): a build rule that compresses input as Debian wants it
+# (gzip -9n: no name or time stamp inside, so the same input gives the same bytes).
+function(numora_gzip input output)
+    get_filename_component(name ${output} NAME)
+    file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${output})
+    string(MAKE_C_IDENTIFIER "numora_gzip_${relative}" target)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${input} ${output}
+        DEPENDS ${input}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+include(${PROJECT_SOURCE_DIR}/res/man/man.cmake)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "environment_value.h"
 #include "platform/profile.h"
 #include "platform/settings_file.h"
 #include "ui/main_window.h"
@@ -266,16 +268,37 @@ TEST_F(SettingsWindow, WithoutAUserNameTheFileIsDefaultIni) {
     EXPECT_FALSE(QFile::exists(dir_.filePath("taro.ini")));
 }
 
+// A program folder nobody can write in (here a file, which even root cannot write in as a
+// folder) sends the settings to the user's configuration folder.
+TEST_F(SettingsWindow, WithoutAWritableProgramFolderTheConfigurationFolderHoldsTheFile) {
+    put("plain", "a file, not a folder");
+    useIdentity(u"taro", "plain");
+    const EnvironmentValue configHome("XDG_CONFIG_HOME");
+    configHome.set(dir_.filePath("config").toStdString());
+    QDir(dir_.path()).mkpath("config/numora");
+    put("config/numora/taro.ini", "; mine\n[Form]\nActivePageIndex=1\n");
+
+    TForm1 window;
+    showAndWait(window);
+    EXPECT_EQ(window.findChild<PageControl*>("PageControl1")->activePageIndex(), 1);
+    window.close();
+    EXPECT_EQ(stored("config/numora/taro.ini"), (std::vector<int>{10, 10, 400, 480, 1, 0, 0, 1}));
+    EXPECT_EQ(contents("config/numora/taro.ini").rfind("; mine\n", 0), 0u);
+}
+
 TEST_F(SettingsWindow, AFolderThatRefusesTheFileGivesTheErrorAndTheWindowStillCloses) {
     put("plain", "a file, not a folder");
     useIdentity(u"taro", "plain");
+    const EnvironmentValue configHome("XDG_CONFIG_HOME");
+    configHome.set(dir_.filePath("plain/config").toStdString());
     QStringList shown;
     setModalHookForTests(
         [&](QWidget* dialog) { shown << static_cast<QMessageBox*>(dialog)->text(); });
     TForm1 window;
     showAndWait(window);
     window.close();
-    EXPECT_EQ(shown, QStringList{dir_.filePath("plain/taro.ini") + " に書き込めません."});
+    EXPECT_EQ(shown,
+              QStringList{dir_.filePath("plain/config/numora/taro.ini") + " に書き込めません."});
     EXPECT_FALSE(window.isVisible());
 }
 
