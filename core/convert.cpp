@@ -25,7 +25,7 @@ bool allNamed(const EntryList& list) {
 // so the existence test of the target is needed only when the move is refused. That gives
 // the same outcomes as testing the target first, with one system call fewer per entry.
 EntryOutcome convertEntry(EntryList& list, std::size_t i, FileSystem& fileSystem,
-                          std::vector<bool>& moved) {
+                          std::vector<bool>& moved, Refusal& refusal) {
     const Text& path = list.path(i);
     if (!fileSystem.exists(path)) {
         return EntryOutcome::Missing;
@@ -43,6 +43,7 @@ EntryOutcome convertEntry(EntryList& list, std::size_t i, FileSystem& fileSystem
     if (!fileSystem.exists(target)) {
         // Refused for another reason than an occupied target (a name the file system does not
         // take, access denied, a dangling link at the target).
+        refusal = {false, fileSystem.lastMoveError()};
         return EntryOutcome::Refused;
     }
     target += kParkingSuffix;
@@ -56,6 +57,7 @@ EntryOutcome convertEntry(EntryList& list, std::size_t i, FileSystem& fileSystem
         return EntryOutcome::Parked;
     }
     // The parking name itself is taken or refused; the next pass tries the plain target again.
+    refusal = {true, fileSystem.lastMoveError()};
     return EntryOutcome::Refused;
 }
 
@@ -66,7 +68,9 @@ bool runPass(EntryList& list, FileSystem& fileSystem, ConvertResult& result,
     bool failed = false;
     *retry = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const EntryOutcome outcome = convertEntry(list, i, fileSystem, moved);
+        Refusal refusal;
+        const EntryOutcome outcome = convertEntry(list, i, fileSystem, moved, refusal);
+        result.refusals[i] = refusal;
         switch (outcome) {
             case EntryOutcome::Renamed:
                 break;
@@ -109,6 +113,7 @@ ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem) {
         return result;
     }
     result.outcomes.assign(list.size(), EntryOutcome::Unchanged);
+    result.refusals.assign(list.size(), Refusal{});
     std::vector<bool> moved(list.size(), false);
 
     bool retry = false;

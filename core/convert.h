@@ -38,6 +38,13 @@ enum class EntryOutcome {
     Missing,    // no item at the entry's path; the entry is as it was
 };
 
+// Why the file system would not rename an entry's item (outcome Refused).
+struct Refusal {
+    bool parkingName = false;  // the name refused was the parking name: the new name was taken
+    int systemError = 0;       // FileSystem::lastMoveError() of the refused move
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
 struct ConvertResult {
     enum class Message {
         None,
@@ -47,6 +54,8 @@ struct ConvertResult {
     Message message = Message::None;
     // One per entry, in list order; empty when the precondition refused the command.
     std::vector<EntryOutcome> outcomes;
+    // One per entry beside outcomes; says why where the outcome is Refused, else empty.
+    std::vector<Refusal> refusals;
     // Entries whose path (and so present name) changed, ascending.
     std::vector<std::size_t> changedRows;
     bool secondPassRan = false;

@@ -28,14 +28,23 @@ inline std::string foldedCase(std::string name, NameCase kind) {
     return name;
 }
 
-inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed) {
+// One plan on disk: the items made (name -> contents, unique per item) and the entries
+// (listed name, new name) in list order.
+struct RandomPlan {
+    std::map<std::string, std::string> onDisk;
+    std::set<std::string> takenFolded;
+    std::set<std::string> listedFolded;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+
+// Makes the items of a random plan in the empty folder `root`.
+inline RandomPlan makeRandomPlan(const std::string& root, NameCase kind, std::mt19937& random) {
     // Names of items that may be on disk. Items listed but gone have names of their own that
     // no new name uses, so no move of the run can bring another item to their paths.
     const std::vector<std::string> names = {"a", "b", "c",           "d",          "e",
                                             "A", "B", "b.faultname", "x.faultname"};
     const std::vector<std::string> newNames = {"a", "b", "c", "d", "e", "A", "B", "x"};
     const std::vector<std::string> goneNames = {"gone1", "gone2"};
-    std::mt19937 random(seed);
     auto chance = [&](int percent) {
         return std::uniform_int_distribution<int>(0, 99)(random) < percent;
     };
@@ -43,36 +52,42 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
     };
 
+    RandomPlan plan;
+    for (const std::string& name : names) {
+        if (chance(55) && plan.takenFolded.insert(foldedCase(name, kind)).second) {
+            plan.onDisk[name] = "#" + std::to_string(plan.onDisk.size());
+            writeWholeFile(root + "/" + name, plan.onDisk[name]);
+        }
+    }
+    // The plan: listed items (each at most once, as intake allows) and their new names.
+    for (const auto& [name, contents] : plan.onDisk) {
+        if (name.find(".faultname") == std::string::npos && chance(70)) {
+            plan.entries.push_back({name, pick(newNames)});
+            plan.listedFolded.insert(foldedCase(name, kind));
+        }
+    }
+    if (chance(25)) {
+        plan.entries.push_back({pick(goneNames), pick(newNames)});
+    }
+    std::shuffle(plan.entries.begin(), plan.entries.end(), random);
+    plan.entries.erase(
+        std::unique(plan.entries.begin(), plan.entries.end(),
+                    [](const auto& l, const auto& r) { return l.first == r.first; }),
+        plan.entries.end());
+    return plan;
+}
+
+inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed) {
+    std::mt19937 random(seed);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ScratchFolder folder(parent);
         const std::string& root = folder.path();
-
-        // What is on disk: item name -> contents (unique per item).
-        std::map<std::string, std::string> onDisk;
-        std::set<std::string> takenFolded;
-        for (const std::string& name : names) {
-            if (chance(55) && takenFolded.insert(foldedCase(name, kind)).second) {
-                onDisk[name] = "#" + std::to_string(onDisk.size());
-                writeWholeFile(root + "/" + name, onDisk[name]);
-            }
-        }
-        // The plan: listed items (each at most once, as intake allows) and their new names.
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::set<std::string> listedFolded;
-        for (const auto& [name, contents] : onDisk) {
-            if (name.find(".faultname") == std::string::npos && chance(70)) {
-                entries.push_back({name, pick(newNames)});
-                listedFolded.insert(foldedCase(name, kind));
-            }
-        }
-        if (chance(25)) {
-            entries.push_back({pick(goneNames), pick(newNames)});
-        }
-        std::shuffle(entries.begin(), entries.end(), random);
-        entries.erase(std::unique(entries.begin(), entries.end(),
-                                  [](const auto& l, const auto& r) { return l.first == r.first; }),
-                      entries.end());
+        const RandomPlan plan = makeRandomPlan(root, kind, random);
+        const auto& onDisk = plan.onDisk;
+        const auto& takenFolded = plan.takenFolded;
+        const auto& listedFolded = plan.listedFolded;
+        const auto& entries = plan.entries;
 
         EntryList list;
         const ConvertResult result = convertOnDisk(root, entries, list);

@@ -1,0 +1,17 @@
+// Convert's outcomes as marks on the entries.
+#pragma once
+
+#include "core/convert.h"
+#include "core/entry_list.h"
+#include "core/entry_mark.h"
+
+namespace numora {
+
+// The mark an outcome leaves; kind None for an item that ended under its new name.
+EntryMark markOf(EntryOutcome outcome, const Refusal& refusal);
+
+// Gives every entry the mark of its outcome in `result` (of a run over this list), replacing
+// the marks of earlier runs. A refused run (no outcomes) changes no mark.
+void markOutcomes(EntryList& list, const ConvertResult& result);
+
+}  // namespace numora
