@@ -17,10 +17,16 @@ EntryMark markOf(EntryOutcome outcome, const Refusal& refusal) {
     return {};
 }
 
-void markOutcomes(EntryList& list, const ConvertResult& result) {
+std::vector<std::size_t> markOutcomes(EntryList& list, const ConvertResult& result) {
+    std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < result.outcomes.size() && i < list.size(); ++i) {
-        list.setMark(i, markOf(result.outcomes[i], result.refusals[i]));
+        const EntryMark mark = markOf(result.outcomes[i], result.refusals[i]);
+        if (!(mark == list.mark(i))) {
+            list.setMark(i, mark);
+            changed.push_back(i);
+        }
     }
+    return changed;
 }
 
 }  // namespace numora

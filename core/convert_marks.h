@@ -1,6 +1,9 @@
 // Convert's outcomes as marks on the entries.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "core/entry_mark.h"
@@ -11,7 +14,8 @@ namespace numora {
 EntryMark markOf(EntryOutcome outcome, const Refusal& refusal);
 
 // Gives every entry the mark of its outcome in `result` (of a run over this list), replacing
-// the marks of earlier runs. A refused run (no outcomes) changes no mark.
-void markOutcomes(EntryList& list, const ConvertResult& result);
+// the marks of earlier runs. A refused run (no outcomes) changes no mark. Returns the rows
+// whose mark changed, ascending.
+std::vector<std::size_t> markOutcomes(EntryList& list, const ConvertResult& result);
 
 }  // namespace numora
