@@ -2,8 +2,8 @@
 // Update from looks at the disk alone, one entry at a time, so the window asks only about
 // the rows it shows.
 //
-// Convert's outcome for an entry depends only on the entries it meets: those of its folder
-// whose present names, new names or parking names are names that it tests or takes. Those
+// Convert's outcome for an entry depends only on the entries it meets: those whose paths,
+// targets or parking names are paths that it tests or takes (see below for folders). Those
 // entries and, in turn, those they meet form its group. The forecast runs Convert itself over
 // the group, in list order, against a copy of the disk made of looks (nothing on disk
 // changes), so a forecast agrees with Convert by construction:
@@ -17,8 +17,9 @@
 // with it, so a long chain (every entry's new name the next one's present name) is looked
 // at once, however many of its rows are asked about.
 //
-// An entry that lies inside a folder which an entry above it in the list renames is Missing:
-// Convert finds nothing at its path by the time it gets there.
+// Entries meet through folders too: a listed folder takes the listed items inside it along,
+// and no item may take the name of a folder that holds a listed path. So a listed folder and
+// the entries inside it are one group, and so are entries whose names are such a folder's.
 #pragma once
 
 #include <array>
@@ -72,28 +73,23 @@ public:
     bool known(std::size_t i) const { return known_[i].has_value(); }
 
 private:
-    struct Answer {
-        EntryMark mark;
-        bool moves = false;  // its item leaves its path
-    };
-
+    std::uint64_t nameKey(TextView folder, TextView name);
     void buildIndex();
-    std::uint64_t nameKey(std::uint64_t folderHash, TextView name);
+    std::vector<std::uint64_t> folderKeys(std::size_t i) const;
     std::vector<std::size_t> groupOf(std::size_t i) const;
     void runGroup(const std::vector<std::size_t>& group, DiskLook& look);
-    bool insideMovedFolder(std::size_t i, DiskLook& look);
 
     std::vector<Text> paths_;
     std::vector<Text> newNames_;
     PathStyle style_;
     const CaseMapper& caseMapper_;
-    // (key of a folder and a name the entry uses, entry), sorted; keys may collide, which
-    // only makes a group larger than needed.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> names_;
-    // (hash of a listed path, entry), sorted.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> pathHashes_;
+    // (key, entry), sorted. Keys are hashes: two that collide only make a group larger.
+    // own_: each entry's path, target and parking name. inside_: each entry with the key of
+    // a folder above its path, where that key is some entry's own.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> own_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> inside_;
     std::vector<std::array<std::uint64_t, 3>> entryKeys_;
-    std::vector<std::optional<Answer>> known_;
+    std::vector<std::optional<EntryMark>> known_;
     Text folded_;
 };
 

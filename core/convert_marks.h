@@ -10,8 +10,9 @@
 
 namespace numora {
 
-// The mark an outcome leaves; kind None for an item that ended under its new name.
-EntryMark markOf(EntryOutcome outcome, const Refusal& refusal);
+// The mark Convert's run left on entry i of `list` (the list after the run); kind None for an
+// item that ended under its new name.
+EntryMark markOf(const ConvertResult& result, std::size_t i, const EntryList& list);
 
 // Gives every entry the mark of its outcome in `result` (of a run over this list), replacing
 // the marks of earlier runs. A refused run (no outcomes) changes no mark. Returns the rows

@@ -11,6 +11,9 @@ enum class MarkKind : std::uint8_t {
     Parked,   // the new name was taken: the item is (or would be) under the new name + ".faultname"
     Missing,  // no item at the entry's path
     Refused,  // the file system would not give the item the name tried
+    // An entry above lists the same item: that entry renamed it, to another name than this
+    // entry's new name.
+    ListedTwice,
 };
 
 struct EntryMark {

@@ -114,14 +114,17 @@ bool PosixDiskLook::ignoresCase(TextView folder) {
     if (const auto found = ignoresCase_.find(key); found != ignoresCase_.end()) {
         return found->second;
     }
-    const std::string bytes = encodeFileName(folder);
-    CaseProbe answer = probeFolder(bytes);
-    if (answer == CaseProbe::Unknown && bytes.size() > 1) {
-        const std::string self = bytes.substr(0, bytes.size() - 1);
-        const std::size_t slash = self.rfind('/');
-        if (slash != std::string::npos) {
-            answer = probeName(self.substr(0, slash + 1), self.substr(slash + 1));
+    // A folder that is not there, or holds no name that tells, is taken to be on the volume
+    // of the folder above it.
+    std::string bytes = encodeFileName(folder);
+    CaseProbe answer = CaseProbe::Unknown;
+    while (answer == CaseProbe::Unknown && bytes.size() > 1) {
+        answer = probeFolder(bytes);
+        const std::size_t slash = bytes.rfind('/', bytes.size() - 2);
+        if (slash == std::string::npos) {
+            break;
         }
+        bytes.resize(slash + 1);
     }
     const bool ignores = answer == CaseProbe::Ignores;
     ignoresCase_.emplace(key, ignores);

@@ -15,8 +15,8 @@ public:
 
     // Found out once per folder from an item in it whose name has a letter A to Z: the same
     // name with every such letter in the other case names the same item, or not. A folder
-    // without such an item asks its own name in its parent the same way; when nothing tells,
-    // case counts.
+    // that is not there or has no such item is taken to be on the volume of the folder
+    // above it; when nothing tells, case counts.
     bool ignoresCase(TextView folder) override;
 
     // ENAMETOOLONG for a name over the file system's limit in bytes once encoded (255 on

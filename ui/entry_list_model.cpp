@@ -80,6 +80,7 @@ const EntryMark* EntryListModel::forecastFor(std::size_t row) const {
     switch (forecast.state) {
         case Forecast::Unasked:
             forecast.state = Forecast::Asked;
+            ++forecastsWaiting_;
             if (toAsk_.empty()) {
                 QMetaObject::invokeMethod(const_cast<EntryListModel*>(this),
                                           &EntryListModel::sendAsks, Qt::QueuedConnection);
@@ -111,6 +112,9 @@ void EntryListModel::takeForecasts(std::uint64_t generation, ForecastRunner::Ans
         return;
     }
     for (const auto& [row, mark] : answers) {
+        if (forecasts_[row].state == Forecast::Asked) {
+            --forecastsWaiting_;
+        }
         forecasts_[row] = {Forecast::Known, mark};
         if (mark) {
             emit dataChanged(index(toRow(row), 1), index(toRow(row), 1),
@@ -159,6 +163,7 @@ void EntryListModel::stopForecast() {
     forecasting_ = false;
     forecasts_.clear();
     toAsk_.clear();
+    forecastsWaiting_ = 0;
 }
 
 int EntryListModel::firstMarkedRow() const {

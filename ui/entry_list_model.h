@@ -79,8 +79,10 @@ public:
     int firstMarkedRow() const;
     // Whether Update starts a forecast (on by default; a benchmark measures the cost).
     void setForecasting(bool on);
-    // How many rows have been asked about since the model was made.
+    // How many rows have been asked about since the model was made, and how many of the
+    // current forecast's asks are still unanswered.
     std::size_t forecastsAsked() const { return forecastsAsked_; }
+    std::size_t forecastsWaiting() const { return forecastsWaiting_; }
 
 private:
     enum class Forecast : std::uint8_t { Unasked, Asked, Known };
@@ -113,6 +115,7 @@ private:
     mutable std::vector<RowForecast> forecasts_;
     mutable std::vector<std::size_t> toAsk_;
     mutable std::size_t forecastsAsked_ = 0;
+    mutable std::size_t forecastsWaiting_ = 0;
 };
 
 }  // namespace numora

@@ -18,7 +18,11 @@ QString parkingName(const Row& row) {
     return quoted(row.newName + u".faultname");
 }
 
+// The system's reason in brackets; nothing when no system call gave one.
 QString reason(const EntryMark& mark) {
+    if (mark.systemError == 0) {
+        return {};
+    }
     return QStringLiteral("（%1）").arg(toQString(systemErrorText(mark.systemError)));
 }
 
@@ -32,11 +36,18 @@ QString didText(const EntryMark& mark, const Row& row, TextView path) {
                 .arg(quoted(path));
         case MarkKind::Refused:
             if (mark.parkingName) {
-                return QStringLiteral("%1 が使われていて %2 にもできなかったため、名前を変えていません%3。")
+                return QStringLiteral("%1 も %2 も使われていたため、名前を変えていません%3。")
                     .arg(quoted(row.newName), parkingName(row), reason(mark));
+            }
+            if (mark.systemError == 0) {
+                return QStringLiteral("%1 という名前はどの項目にも付けられないため、名前を変えていません。")
+                    .arg(quoted(row.newName));
             }
             return QStringLiteral("%1 への名前の変更をファイルシステムが受け付けませんでした%2。")
                 .arg(quoted(row.newName), reason(mark));
+        case MarkKind::ListedTwice:
+            return QStringLiteral("同じ項目がリストの上の行にもあり、その行の変換で %1 という名前になりました。")
+                .arg(quoted(row.presentName));
         case MarkKind::None:
             break;
     }
@@ -59,6 +70,10 @@ QString willText(const EntryMark& mark, const Row& row, TextView path) {
                 return QStringLiteral("%1 も %2 も使われているため、変換しても名前を変えられません。")
                     .arg(quoted(row.newName), parkingName(row));
             }
+            if (mark.systemError == 0) {
+                return QStringLiteral("%1 という名前はどの項目にも付けられないため、変換しても名前は変わりません。")
+                    .arg(quoted(row.newName));
+            }
             if (mark.systemError == ENAMETOOLONG) {
                 return QStringLiteral("%1 は長すぎるため（%2 バイト、上限 255 バイト）、変換しても名前を変えられません。")
                     .arg(quoted(row.newName))
@@ -66,6 +81,8 @@ QString willText(const EntryMark& mark, const Row& row, TextView path) {
             }
             return QStringLiteral("%1 への名前の変更はファイルシステムが受け付けません%2。")
                 .arg(quoted(row.newName), reason(mark));
+        case MarkKind::ListedTwice:
+            return QStringLiteral("同じ項目がリストの上の行にもあるため、変換するとその行の新しい名前になります。");
         case MarkKind::None:
             break;
     }

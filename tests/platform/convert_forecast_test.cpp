@@ -18,7 +18,7 @@
 namespace numora {
 
 inline void PrintTo(const EntryMark& mark, std::ostream* out) {
-    static const char* const kinds[] = {"None", "Parked", "Missing", "Refused"};
+    static const char* const kinds[] = {"None", "Parked", "Missing", "Refused", "ListedTwice"};
     *out << kinds[static_cast<int>(mark.kind)] << (mark.parkingName ? " parking name" : "")
          << (mark.heldOutside ? " held outside" : "") << " errno " << mark.systemError;
 }
@@ -53,27 +53,37 @@ ConvertForecast forecastOf(const std::string& root, const Plan& plan,
     return ConvertForecast(std::move(paths), std::move(newNames), PathStyle::Posix, caseMapper);
 }
 
-// Forecasts from the last entry up (so groups are met out of list order), converts, compares.
-void expectForecastAgrees(const std::string& root, const Plan& plan) {
-    const QtCaseMapper caseMapper;
-    PosixDiskLook look;
-    ConvertForecast forecast = forecastOf(root, plan, caseMapper);
-    const std::vector<std::string> before = listing(root);
-    std::vector<EntryMark> forecasts(plan.size());
-    for (std::size_t i = plan.size(); i-- > 0;) {
-        forecasts[i] = forecast.forecast(i, look);
-    }
-    ASSERT_EQ(listing(root), before) << "the forecast changed the disk";
-
-    EntryList list;
-    const ConvertResult result = convertOnDisk(root, plan, list);
+void expectSameMarks(const std::vector<EntryMark>& forecasts, const ConvertResult& result,
+                     const EntryList& list, const Plan& plan) {
     ASSERT_EQ(result.outcomes.size(), plan.size());
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        EntryMark expected = markOf(result.outcomes[i], result.refusals[i]);
+        EntryMark expected = markOf(result, i, list);
         expected.heldOutside = forecasts[i].heldOutside;
         EXPECT_EQ(forecasts[i], expected) << "entry " << i << ": " << plan[i].first << " -> "
                                           << plan[i].second;
     }
+}
+
+std::vector<EntryMark> forecastAll(const std::string& root, const Plan& plan) {
+    static const QtCaseMapper caseMapper;
+    PosixDiskLook look;
+    ConvertForecast forecast = forecastOf(root, plan, caseMapper);
+    std::vector<EntryMark> forecasts(plan.size());
+    for (std::size_t i = plan.size(); i-- > 0;) {
+        forecasts[i] = forecast.forecast(i, look);
+    }
+    return forecasts;
+}
+
+// Forecasts from the last entry up (so groups are met out of list order), converts, compares.
+void expectForecastAgrees(const std::string& root, const Plan& plan) {
+    const std::vector<std::string> before = listing(root);
+    const std::vector<EntryMark> forecasts = forecastAll(root, plan);
+    ASSERT_EQ(listing(root), before) << "the forecast changed the disk";
+
+    EntryList list;
+    const ConvertResult result = convertOnDisk(root, plan, list);
+    expectSameMarks(forecasts, result, list, plan);
 }
 
 void forecastWorkedCases(const std::string& parent, NameCase kind) {
@@ -95,14 +105,22 @@ void forecastWorkedCases(const std::string& parent, NameCase kind) {
     }
 }
 
+// The random plans of the Convert tests, each forecast just before Convert runs (plans in
+// which another program takes an item away during the run are left out: no look before the
+// run can know of that).
 void forecastRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed) {
-    std::mt19937 random(seed);
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        ScratchFolder folder(parent);
-        const RandomPlan plan = makeRandomPlan(folder.path(), kind, random);
-        expectForecastAgrees(folder.path(), plan.entries);
-    }
+    RandomPlanFigures figures;
+    int compared = 0;
+    runRandomPlans(parent, kind, rounds, seed, figures,
+                   [&compared](const std::string& root, const Plan& plan) -> ResultCheck {
+                       ++compared;
+                       auto forecasts = forecastAll(root, plan);
+                       return [forecasts, plan](const ConvertResult& result,
+                                                const EntryList& list) {
+                           expectSameMarks(forecasts, result, list, plan);
+                       };
+                   });
+    EXPECT_GT(compared, rounds / 2);
 }
 
 TEST(ConvertForecast, AgreesWithConvertOnWorkedCasesWhereNamesHeedCase) {
@@ -161,20 +179,17 @@ TEST(ConvertForecast, ParkingNameTakenAsWellIsARefusalOfTheParkingName) {
     EXPECT_EQ(forecast.forecast(0, look), (EntryMark{MarkKind::Refused, true, false, EEXIST}));
 }
 
-// A folder renamed above an entry inside it leaves that entry nothing at its path; listed
-// below it, the entry inside goes first and is renamed too.
-TEST(ConvertForecast, EntryInsideAFolderRenamedAboveItIsMissing) {
+// A listed folder takes the listed items inside it along, whichever comes first.
+TEST(ConvertForecast, FolderAndTheItemsInsideItAreForecastTogether) {
     ScratchFolder folder;
-    createItems(folder.path(), {"dir/", "dir/f"});
-    const QtCaseMapper caseMapper;
-    PosixDiskLook look;
-    ConvertForecast folderFirst =
-        forecastOf(folder.path(), {{"dir", "renamed"}, {"dir/f", "g"}}, caseMapper);
-    EXPECT_EQ(folderFirst.forecast(1, look), EntryMark{MarkKind::Missing});
-    EXPECT_EQ(folderFirst.forecast(0, look), EntryMark{});
-    ConvertForecast fileFirst =
-        forecastOf(folder.path(), {{"dir/f", "g"}, {"dir", "renamed"}}, caseMapper);
-    EXPECT_EQ(fileFirst.forecast(0, look), EntryMark{});
+    createItems(folder.path(), {"dir/", "dir/f", "x"});
+    const Plan folderFirst = {{"dir", "renamed"}, {"dir/f", "x"}};
+    EXPECT_EQ(forecastAll(folder.path(), folderFirst), (std::vector<EntryMark>{{}, {}}));
+    // The folder may not take the name x, held outside the list, nor its items be left out.
+    const Plan blocked = {{"dir/f", "g"}, {"dir", "x"}};
+    EXPECT_EQ(forecastAll(folder.path(), blocked),
+              (std::vector<EntryMark>{{}, {MarkKind::Parked, false, true, 0}}));
+    expectForecastAgrees(folder.path(), blocked);
 }
 
 // Only the asked entry's group is looked at; a chain is answered whole, once.
