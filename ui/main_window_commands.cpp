@@ -66,6 +66,12 @@ void TForm1::Button4Click() {
     if (!message.empty()) {
         showErrorDialog(this, toQString(message));
     }
+    // Then the first entry that did not end under its new name is made current and shown.
+    if (const int row = model_->firstMarkedRow(); row >= 0) {
+        const QModelIndex marked = model_->index(row, 1);
+        ListView1->setCurrentIndex(marked);
+        ListView1->scrollTo(marked);
+    }
 }
 
 // The header text is used with the number in the middle or at the end, the footer text with
