@@ -1,7 +1,9 @@
 #include "ui/entry_list_model.h"
 
+#include <unordered_map>
 #include <utility>
 
+#include "core/journalled_run.h"
 #include "core/list_commands.h"
 #include "ui/qt_text.h"
 
@@ -90,9 +92,32 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 }
 
 // Rows whose present names changed, announced in runs of adjacent rows.
-ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
-    ConvertResult result = convertEntries(list_, fileSystem);
-    const std::vector<std::size_t>& rows = result.changedRows;
+ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
+    ConvertResult result = journal != nullptr ? convertWithJournal(list_, fileSystem, *journal)
+                                              : convertEntries(list_, fileSystem);
+    announcePresentNames(result.changedRows);
+    return result;
+}
+
+void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
+    std::unordered_map<TextView, const Text*> destination;
+    destination.reserve(moved.size());
+    for (const RestoreResult::Moved& m : moved) {
+        destination.emplace(m.from, &m.to);
+    }
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const auto it = destination.find(list_.path(i));
+        if (it != destination.end()) {
+            list_.setPath(i, *it->second);
+            rows.push_back(i);
+        }
+    }
+    announcePresentNames(rows);
+}
+
+// `rows` ascending; each run of adjacent rows is announced once.
+void EntryListModel::announcePresentNames(const std::vector<std::size_t>& rows) {
     for (std::size_t k = 0; k < rows.size();) {
         std::size_t end = k + 1;
         while (end < rows.size() && rows[end] == rows[end - 1] + 1) {
@@ -102,7 +127,6 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
                          {Qt::DisplayRole});
         k = end;
     }
-    return result;
 }
 
 void EntryListModel::clearAll() {

@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "core/raised_error.h"
+#include "core/restore.h"
 #include "core/start_number.h"
 #include "ui/dropped_paths.h"
 #include "ui/entry_list_model.h"
@@ -57,12 +58,43 @@ void TForm1::Button1Click() {
     }
 }
 
-// Convert.
+// Convert, with its journal. Undo is offered when the run moved something and its journal
+// is whole.
 void TForm1::Button4Click() {
-    const ConvertResult result = model_->convert(fileSystem_);
+    lastRun_.reset();
+    U1->setEnabled(false);
+    std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
+    const ConvertResult result = model_->convert(fileSystem_, journal.get());
+    if (!result.changedRows.empty() && journal->intact()) {
+        lastRun_ = std::move(journal);
+        U1->setEnabled(true);
+    }
     const TextView message = messageText(result.message);
     if (!message.empty()) {
         showErrorDialog(this, toQString(message));
+    }
+}
+
+// Undo: every item of the last Convert goes back to its old name, listed or not; the rows
+// still listed follow their items and keep their new names.
+void TForm1::U1Click() {
+    if (lastRun_ == nullptr) {
+        return;
+    }
+    const std::unique_ptr<JournalFile> run = std::move(lastRun_);
+    U1->setEnabled(false);
+    RunRecord record;
+    JournalState state{};
+    if (!run->read(record, state)) {
+        showErrorDialog(this, toQString(messages::kUndoFailed));
+        return;
+    }
+    const std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
+    const RestoreResult result =
+        restoreRun(record, model_->list().pathStyle(), fileSystem_, *journal);
+    model_->followMoves(result.moved);
+    if (result.someLeft) {
+        showErrorDialog(this, toQString(messages::kUndoFailed));
     }
 }
 
