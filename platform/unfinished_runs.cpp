@@ -23,8 +23,12 @@ bool putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& folder,
     bool someLeft = false;
     for (UnfinishedRun& run : runs) {
         const std::unique_ptr<JournalFile> journal = folder.newJournal();
-        const RestoreResult result = restoreRun(run.record, PathStyle::Posix, fileSystem, *journal,
-                                                [&run] { run.journal->close(); });
+        const RestoreResult result =
+            restoreRun(run.record, PathStyle::Posix, fileSystem, *journal, [&run] {
+                run.journal->close();
+                // Let go, so the new run's end removes it.
+                run.journal.reset();
+            });
         someLeft = someLeft || result.someLeft;
     }
     return someLeft;

@@ -81,11 +81,12 @@ void TForm1::U1Click() {
     if (lastRun_ == nullptr) {
         return;
     }
-    const std::unique_ptr<JournalFile> run = std::move(lastRun_);
     U1->setEnabled(false);
     RunRecord record;
     JournalState state{};
-    if (!run->read(record, state)) {
+    const bool read = lastRun_->read(record, state);
+    lastRun_.reset();  // let go, so the Undo's own journal replaces it when it ends
+    if (!read) {
         showErrorDialog(this, toQString(messages::kUndoFailed));
         return;
     }
