@@ -1,5 +1,6 @@
 #include "core/convert.h"
 
+#include "core/item_places.h"
 #include "core/messages.h"
 #include "core/name_rules.h"
 
@@ -18,74 +19,123 @@ bool allNamed(const EntryList& list) {
     return true;
 }
 
-// One entry's step of a pass. Every look at the file system sees what the earlier steps of
-// the pass have left.
-//
-// The move is simply tried: a no-replace move succeeds exactly when nothing is at the target,
-// so the existence test of the target is needed only when the move is refused. That gives
-// the same outcomes as testing the target first, with one system call fewer per entry.
-EntryOutcome convertEntry(EntryList& list, std::size_t i, FileSystem& fileSystem,
-                          std::vector<bool>& moved) {
-    const Text& path = list.path(i);
-    if (!fileSystem.exists(path)) {
-        return EntryOutcome::Missing;
-    }
-    Text target = directoryPrefix(path, list.pathStyle());
-    target += list.newName(i);
-    if (target == path) {
-        return EntryOutcome::Unchanged;
-    }
-    if (fileSystem.moveNoReplace(path, target)) {
-        list.setPath(i, std::move(target));
-        moved[i] = true;
-        return EntryOutcome::Renamed;
-    }
-    if (!fileSystem.exists(target)) {
-        // Refused for another reason than an occupied target (a name the file system does not
-        // take, access denied, a dangling link at the target).
-        return EntryOutcome::Refused;
-    }
-    target += kParkingSuffix;
-    if (target == path) {
-        // Parked by an earlier pass or run and the target is still taken: it stays.
-        return EntryOutcome::Parked;
-    }
-    if (fileSystem.moveNoReplace(path, target)) {
-        list.setPath(i, std::move(target));
-        moved[i] = true;
-        return EntryOutcome::Parked;
-    }
-    // The parking name itself is taken or refused; the next pass tries the plain target again.
-    return EntryOutcome::Refused;
+// "." and ".." name the folder itself and the folder above it; no item can take them.
+bool nameNoItemCanHave(TextView name) {
+    return name == u"." || name == u"..";
 }
 
-// Runs one pass; true when some entry ended parked, refused or missing. `moved` marks the
-// entries whose path changed in this run.
-bool runPass(EntryList& list, FileSystem& fileSystem, ConvertResult& result,
-             std::vector<bool>& moved, bool* retry) {
-    bool failed = false;
-    *retry = false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const EntryOutcome outcome = convertEntry(list, i, fileSystem, moved);
-        switch (outcome) {
-            case EntryOutcome::Renamed:
-                break;
-            case EntryOutcome::Parked:
-            case EntryOutcome::Refused:
-                *retry = true;
-                failed = true;
-                break;
-            case EntryOutcome::Missing:
-                failed = true;
-                break;
-            case EntryOutcome::Unchanged:
-                break;
+// One run of the command: the list, the file system and the run's record of the items.
+class Run {
+public:
+    Run(EntryList& list, FileSystem& fileSystem)
+        : list_(list),
+          fileSystem_(fileSystem),
+          places_(list),
+          renamed_(list.size(), false),
+          pathChanged_(list.size(), false) {}
+
+    // One pass over the list; true when some entry was parked or refused (worth a retry).
+    bool runPass(std::vector<EntryOutcome>& outcomes) {
+        bool retry = false;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const EntryOutcome outcome = convertEntry(i);
+            retry = retry || outcome == EntryOutcome::Parked || outcome == EntryOutcome::Refused;
+            // An entry that reached its target in the first pass stands there in the second.
+            outcomes[i] = (outcome == EntryOutcome::Unchanged && renamed_[i])
+                              ? EntryOutcome::Renamed
+                              : outcome;
         }
-        // An entry that reached its target in the first pass stands there in the second.
-        result.outcomes[i] =
-            (outcome == EntryOutcome::Unchanged && moved[i]) ? EntryOutcome::Renamed : outcome;
+        return retry;
     }
-    return failed;
+
+    // Entries listing an item again take the path where its owner left it.
+    void followOwners() {
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const std::size_t owner = places_.owner(i);
+            if (owner != i && list_.path(i) != list_.path(owner)) {
+                list_.setPath(i, list_.path(owner));
+                pathChanged_[i] = true;
+            }
+        }
+    }
+
+    const std::vector<bool>& pathChanged() const { return pathChanged_; }
+
+private:
+    // One entry's step of a pass. Every look at the file system sees what the earlier steps
+    // of the pass have left.
+    //
+    // The move is simply tried: a no-replace move succeeds exactly when nothing is at the
+    // target, so the existence test of the target is needed only when the move is refused.
+    EntryOutcome convertEntry(std::size_t i) {
+        if (places_.owner(i) != i) {
+            return EntryOutcome::ListedTwice;
+        }
+        const Text& path = list_.path(i);
+        if (!fileSystem_.exists(path)) {
+            return EntryOutcome::Missing;
+        }
+        Text target = directoryPrefix(path, list_.pathStyle());
+        target += list_.newName(i);
+        if (target == path) {
+            return EntryOutcome::Unchanged;
+        }
+        if (nameNoItemCanHave(list_.newName(i))) {
+            return EntryOutcome::Refused;
+        }
+        // A target that another entry's row names counts as taken, whatever is there.
+        const bool claimed = places_.claimedByOther(list_, i, target, fileSystem_);
+        if (!claimed && move(i, target)) {
+            return EntryOutcome::Renamed;
+        }
+        if (!claimed && !fileSystem_.exists(target)) {
+            // Refused for another reason than an occupied target (a name the file system does
+            // not take, access denied, a dangling link at the target).
+            return EntryOutcome::Refused;
+        }
+        target += kParkingSuffix;
+        if (target == path) {
+            // Parked by an earlier pass or run and the target is still taken: it stays.
+            return EntryOutcome::Parked;
+        }
+        if (!places_.claimedByOther(list_, i, target, fileSystem_) && move(i, target)) {
+            return EntryOutcome::Parked;
+        }
+        // The parking name itself is taken or refused; the next pass tries the plain target
+        // again.
+        return EntryOutcome::Refused;
+    }
+
+    // Every move of the run passes here.
+    bool move(std::size_t i, const Text& target) {
+        if (!fileSystem_.moveNoReplace(list_.path(i), target)) {
+            return false;
+        }
+        places_.moveTo(list_, i, target, pathChanged_);
+        renamed_[i] = true;
+        return true;
+    }
+
+    EntryList& list_;
+    FileSystem& fileSystem_;
+    ItemPlaces places_;
+    std::vector<bool> renamed_;      // moved by its own step in this run
+    std::vector<bool> pathChanged_;  // its path changed in this run (its own move or a folder's)
+};
+
+bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome) {
+    switch (outcome) {
+        case EntryOutcome::Unchanged:
+        case EntryOutcome::Renamed:
+            return true;
+        case EntryOutcome::ListedTwice:
+            return list.presentName(i) == list.newName(i);
+        case EntryOutcome::Parked:
+        case EntryOutcome::Refused:
+        case EntryOutcome::Missing:
+            break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -109,19 +159,18 @@ ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem) {
         return result;
     }
     result.outcomes.assign(list.size(), EntryOutcome::Unchanged);
-    std::vector<bool> moved(list.size(), false);
-
-    bool retry = false;
-    bool failed = runPass(list, fileSystem, result, moved, &retry);
-    if (retry) {
+    Run run(list, fileSystem);
+    if (run.runPass(result.outcomes)) {
         result.secondPassRan = true;
-        failed = runPass(list, fileSystem, result, moved, &retry);
+        run.runPass(result.outcomes);
     }
-    if (failed) {
-        result.message = ConvertResult::Message::SomeFailed;
-    }
+    run.followOwners();
+
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (moved[i]) {
+        if (!endedUnderItsNewName(list, i, result.outcomes[i])) {
+            result.message = ConvertResult::Message::SomeFailed;
+        }
+        if (run.pathChanged()[i]) {
             result.changedRows.push_back(i);
         }
     }

@@ -1,23 +1,32 @@
 // Convert: renames every listed item on disk to the new name in its row, in up to two passes
 // over the list, and makes each entry's path and present name follow its item.
 //
-// One pass walks the entries in list order. An entry whose item is not found at its path is
-// skipped. An entry already named as its target (exact comparison) stays. Otherwise the item
-// is moved to its target, the path's folder followed by the new name; when the target is
-// taken, the item is parked under the target followed by ".faultname" instead. A pass that
-// parks an item, or whose move is refused, runs a second pass, which tries the plain targets
-// again: chains, swaps, cycles and case-only changes on a case-ignoring file system all end
-// under their new names, whatever the order.
+// An entry's item is the item that was at its path when the run began. One pass walks the
+// entries in list order. An entry whose item is not found at its path is skipped. An entry
+// already named as its target (exact comparison) stays. Otherwise the item is moved to its
+// target, the path's folder followed by the new name; when the target is taken, the item is
+// parked under the target followed by ".faultname" instead. A pass that parks an item, or
+// whose move is refused, runs a second pass, which tries the plain targets again: chains,
+// swaps, cycles and case-only changes on a case-ignoring file system all end under their new
+// names, whatever the order.
 //
 //   list (one folder)          first pass                          second pass
 //   a->b, b->c                 a parked as b.faultname; b -> c     b.faultname -> b
 //   a->b, b->a                 a parked as b.faultname; b -> a     b.faultname -> b
 //   a->x, b->x                 a -> x; b parked as x.faultname     b stays parked: SomeFailed
 //
-// Convert reports SomeFailed once when the last pass it ran leaves any entry parked, refused
-// (the file system would not rename the item) or missing (its item is not at its path). A
-// missing item alone does not start a second pass: no later move of this run can bring an
-// item back to the path its entry names. Renames made are never undone.
+// No item is ever moved to a path that another entry's row names, nor into a folder that
+// holds one (core/item_places.h keeps that record, without system calls): a target that is
+// another entry's path counts as taken even when that entry's item has gone, so no row's
+// path ever comes to name an item that is not its own. A listed folder takes the listed items
+// inside it along, and their paths follow (d -> e takes d/f to e/f, which its own entry then
+// renames). An entry that lists an item already listed by an earlier entry (the same path
+// twice) leaves the renaming to that entry and takes its path at the end.
+//
+// Convert reports SomeFailed once when any entry did not end under its new name: parked,
+// refused, missing (its item is not at its path), or a second listing of an item that ended
+// under another name. A missing item alone does not start a second pass: no later move of
+// this run can bring an item back to the path its entry names. Renames made are never undone.
 #pragma once
 
 #include <cstddef>
@@ -34,20 +43,27 @@ enum class EntryOutcome {
     Unchanged,  // already named as its target; nothing moved
     Renamed,    // moved to its target
     Parked,     // left under its target followed by ".faultname"
-    Refused,    // the file system refused the last move tried; the entry keeps the path it had
-    Missing,    // no item at the entry's path; the entry is as it was
+    // The last move tried was refused (by the file system, for a new name no item can have
+    // such as "." or "..", or for a parking name that is taken or another entry's path);
+    // the entry keeps the path it had.
+    Refused,
+    Missing,  // no item at the entry's path; the entry is as it was
+    // An earlier entry lists the same path: that entry renames the item, and this entry's
+    // path follows it. A failure unless the item ended under this entry's new name too.
+    ListedTwice,
 };
 
 struct ConvertResult {
     enum class Message {
         None,
         UpdateFirst,  // some row has no new name yet: nothing was looked at or renamed
-        SomeFailed,   // some entry ended parked, refused or missing
+        SomeFailed,   // some entry did not end under its new name
     };
     Message message = Message::None;
     // One per entry, in list order; empty when the precondition refused the command.
     std::vector<EntryOutcome> outcomes;
-    // Entries whose path (and so present name) changed, ascending.
+    // Entries whose path changed (by their own move, a listed folder's or, for a second
+    // listing, its owner's), ascending.
     std::vector<std::size_t> changedRows;
     bool secondPassRan = false;
 };

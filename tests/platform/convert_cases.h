@@ -19,7 +19,8 @@
 namespace numora {
 
 inline void PrintTo(EntryOutcome outcome, std::ostream* out) {
-    static const char* const names[] = {"Unchanged", "Renamed", "Parked", "Refused", "Missing"};
+    static const char* const names[] = {"Unchanged", "Renamed", "Parked",
+                                        "Refused",   "Missing", "ListedTwice"};
     *out << names[static_cast<int>(outcome)];
 }
 
@@ -36,6 +37,9 @@ struct ConvertCase {
     std::vector<EntryOutcome> outcomes;
     bool secondPass;
     ConvertResult::Message message;
+    // The rows' paths after Convert, relative; when empty, each path keeps its listed folder
+    // and ends in its present name.
+    std::vector<std::string> paths = {};
 };
 
 inline const std::vector<ConvertCase>& convertCases() {
@@ -162,16 +166,17 @@ inline const std::vector<ConvertCase>& convertCases() {
          {O::Renamed, O::Renamed},
          true,
          M::None},
-        {"folder before the file inside it",
+        {"folder before the file inside it: the file's path follows, then it is renamed",
          {},
          {"d/", "d/f"},
          {{"d", "e"}, {"d/f", "g"}},
-         {"e/", "e/f=d/f"},
-         {"e", "f"},
-         {O::Renamed, O::Missing},
+         {"e/", "e/g=d/f"},
+         {"e", "g"},
+         {O::Renamed, O::Renamed},
          false,
-         M::SomeFailed},
-        {"file before the folder that holds it",
+         M::None,
+         {"e", "e/g"}},
+        {"file before the folder that holds it: the file's path follows the folder",
          {},
          {"d/", "d/f"},
          {{"d/f", "g"}, {"d", "e"}},
@@ -179,7 +184,90 @@ inline const std::vector<ConvertCase>& convertCases() {
          {"g", "e"},
          {O::Renamed, O::Renamed},
          false,
+         M::None,
+         {"e/g", "e"}},
+        {"folder renamed, another listed folder takes its old name",
+         {},
+         {"d/", "d/f", "h/", "h/f"},
+         {{"d", "e"}, {"d/f", "g"}, {"h", "d"}},
+         {"d/", "d/f=h/f", "e/", "e/g=d/f"},
+         {"e", "g", "d"},
+         {O::Renamed, O::Renamed, O::Renamed},
+         false,
+         M::None,
+         {"e", "e/g", "d"}},
+        {"folder gone with a listed file in it: nothing moves into its name",
+         {},
+         {"h/"},
+         {{"h", "d"}, {"d/f", "g"}},
+         {"d.faultname/"},
+         {"d.faultname", "f"},
+         {O::Parked, O::Missing},
+         true,
+         M::SomeFailed},
+        {"item gone, an earlier entry's target is its path",
+         {},
+         {"1.jpg"},
+         {{"1.jpg", "2.jpg"}, {"2.jpg", "3.jpg"}},
+         {"2.jpg.faultname=1.jpg"},
+         {"2.jpg.faultname", "2.jpg"},
+         {O::Parked, O::Missing},
+         true,
+         M::SomeFailed},
+        {"item gone, a target differs from its path by case alone",
+         {},
+         {"a"},
+         {{"a", "b"}, {"B", "c"}},
+         {"b.faultname=a"},
+         {"b.faultname", "B"},
+         {O::Parked, O::Missing},
+         true,
+         M::SomeFailed},
+        {"item gone, a target differs from its path by the case of an accented letter",
+         {},
+         {"a"},
+         {{"a", "\xC3\xA9"}, {"\xC3\x89", "c"}},
+         {"\xC3\xA9.faultname=a"},
+         {"\xC3\xA9.faultname", "\xC3\x89"},
+         {O::Parked, O::Missing},
+         true,
+         M::SomeFailed},
+        {"the same path twice inside a chain (start 2 over 1, 2, 2, 3)",
+         {},
+         {"1", "2", "3"},
+         {{"1", "2"}, {"2", "3"}, {"2", "4"}, {"3", "5"}},
+         {"2=1", "3=2", "5=3"},
+         {"2", "3", "3", "5"},
+         {O::Renamed, O::Renamed, O::ListedTwice, O::Renamed},
+         true,
+         M::SomeFailed},
+        {"the same path twice, one new name",
+         {},
+         {"a"},
+         {{"a", "b"}, {"a", "b"}},
+         {"b=a"},
+         {"b", "b"},
+         {O::Renamed, O::ListedTwice},
+         false,
          M::None},
+        {"new name \".\"",
+         {},
+         {"a"},
+         {{"a", "."}},
+         {"a=a"},
+         {"a"},
+         {O::Refused},
+         true,
+         M::SomeFailed},
+        {"new name \"..\"",
+         {},
+         {"d/", "d/a"},
+         {{"d/a", ".."}},
+         {"d/", "d/a=d/a"},
+         {"a"},
+         {O::Refused},
+         true,
+         M::SomeFailed},
         {"item gone before Convert",
          {},
          {"b"},
@@ -273,11 +361,12 @@ inline void runConvertCases(const std::string& parent, NameCase kind) {
         ASSERT_EQ(list.size(), c.presentNames.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             EXPECT_EQ(encodedPresentName(list, i), c.presentNames[i]) << "row " << i;
-            // The path keeps its folder (as listed) and ends in the present name.
             const std::string& listed = c.entries[i].first;
-            const std::string folderOfEntry = listed.substr(0, listed.rfind('/') + 1);
-            EXPECT_EQ(encodeFileName(list.path(i)),
-                      folder.path() + "/" + folderOfEntry + c.presentNames[i]);
+            const std::string expectedPath =
+                c.paths.empty() ? listed.substr(0, listed.rfind('/') + 1) + c.presentNames[i]
+                                : c.paths[i];
+            EXPECT_EQ(encodeFileName(list.path(i)), folder.path() + "/" + expectedPath)
+                << "row " << i;
             EXPECT_EQ(encodeFileName(list.newName(i)), c.entries[i].second);
         }
         EXPECT_EQ(result.outcomes, c.outcomes);

@@ -16,19 +16,25 @@ TEST(ConvertOnDisk, WorkedCasesWhereNamesHeedCase) {
     runConvertCases(parent.path(), NameCase::Heeded);
 }
 
+// Rows without a new name anywhere, the last row included: nothing is renamed or parked.
 TEST(ConvertOnDisk, RowWithoutNewNameStopsEverything) {
-    ScratchFolder folder;
-    createItems(folder.path(), {"a", "b", "c"});
-    EntryList list;
-    // b has no new name; a, listed before it, is not renamed either.
-    const ConvertResult result =
-        convertOnDisk(folder.path(), {{"a", "x"}, {"b", ""}, {"c", "y"}}, list);
-    EXPECT_EQ(result.message, ConvertResult::Message::UpdateFirst);
-    EXPECT_EQ(messageText(result.message), TextView(messages::kUpdateFirst));
-    EXPECT_TRUE(result.outcomes.empty());
-    EXPECT_TRUE(result.changedRows.empty());
-    EXPECT_EQ(listing(folder.path()), (std::vector<std::string>{"a=a", "b=b", "c=c"}));
-    EXPECT_EQ(encodeFileName(list.presentName(0)), "a");
+    const std::vector<std::pair<std::string, std::string>> plans[] = {
+        {{"a", "x"}, {"b", ""}, {"c", "y"}},
+        {{"a", "x"}, {"b", "y"}, {"c", ""}},
+        {{"a", ""}, {"b", "y"}, {"c", "z"}},
+    };
+    for (const auto& plan : plans) {
+        ScratchFolder folder;
+        createItems(folder.path(), {"a", "b", "c"});
+        EntryList list;
+        const ConvertResult result = convertOnDisk(folder.path(), plan, list);
+        EXPECT_EQ(result.message, ConvertResult::Message::UpdateFirst);
+        EXPECT_EQ(messageText(result.message), TextView(messages::kUpdateFirst));
+        EXPECT_TRUE(result.outcomes.empty());
+        EXPECT_TRUE(result.changedRows.empty());
+        EXPECT_EQ(listing(folder.path()), (std::vector<std::string>{"a=a", "b=b", "c=c"}));
+        EXPECT_EQ(encodedPresentName(list, 0), "a");
+    }
 }
 
 // A path without a folder (as typed on the command line) names an item in the working

@@ -1,14 +1,23 @@
-// Many random rename plans over real files: chains, cycles, several entries with one new
-// name, targets held by items outside the list, parking names already taken, and entries
-// whose item is gone. Whatever Convert does, no file may be lost or overwritten, and every
-// entry's row must name its own item.
+// Many random rename plans over real files and folders: chains, cycles, several entries with
+// one new name, targets held by items outside the list, parking names already taken, the
+// same path listed twice, folders listed together with items inside them, and items that
+// vanish (deleted, or renamed by another program) before the run or while it runs.
+//
+// Every item carries a tag of its own: a file holds it, a folder holds it in a marker file
+// ".tag". Whatever Convert does, no item may be lost or overwritten; every row's path names
+// its own item or, when another program took that item away, nothing; the outcome of every
+// row says where its item ended; and the failure message is shown exactly when some entry
+// did not end under its new name.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -28,111 +37,295 @@ inline std::string foldedCase(std::string name, NameCase kind) {
     return name;
 }
 
-inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed) {
-    // Names of items that may be on disk. Items listed but gone have names of their own that
-    // no new name uses, so no move of the run can bring another item to their paths.
+constexpr const char* kTagFile = ".tag";
+
+// The tag of the item at `path`, if any item is there.
+inline std::optional<std::string> tagAt(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return readWholeFile(S_ISDIR(st.st_mode) ? path + "/" + kTagFile : path);
+}
+
+// Every item under `root`: relative path -> tag.
+inline std::map<std::string, std::string> taggedItems(const std::string& root) {
+    std::map<std::string, std::string> items;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.path().filename() != kTagFile) {
+            items[std::filesystem::relative(e.path(), root).string()] = *tagAt(e.path());
+        }
+    }
+    return items;
+}
+
+// The real file system, with another program that deletes or renames one item just before
+// Convert's call number `at`.
+class InterferingFileSystem final : public FileSystem {
+public:
+    InterferingFileSystem(int at, std::function<void()> interfere)
+        : at_(at), interfere_(std::move(interfere)) {}
+
+    bool exists(TextView path) override {
+        tick();
+        return real_.exists(path);
+    }
+    bool moveNoReplace(TextView from, TextView to) override {
+        tick();
+        return real_.moveNoReplace(from, to);
+    }
+
+private:
+    void tick() {
+        if (calls_++ == at_) {
+            interfere_();
+        }
+    }
+
+    PosixFileSystem real_;
+    int calls_ = 0;
+    int at_;
+    std::function<void()> interfere_;
+};
+
+struct RandomPlanFigures {
+    int plans = 0;
+    int items = 0;
+    int entries = 0;
+    int repeatedPaths = 0;
+    int listedInsideListedFolders = 0;
+    int vanishedBefore = 0;
+    int vanishedDuring = 0;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const RandomPlanFigures& f) {
+    return out << f.plans << " plans, " << f.items << " files and folders, " << f.entries
+               << " entries (" << f.repeatedPaths << " repeated paths, "
+               << f.listedInsideListedFolders << " inside listed folders), " << f.vanishedBefore
+               << " items vanished before the run and " << f.vanishedDuring << " during it";
+}
+
+inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed,
+                           RandomPlanFigures& figures) {
     const std::vector<std::string> names = {"a", "b", "c",           "d",          "e",
                                             "A", "B", "b.faultname", "x.faultname"};
-    const std::vector<std::string> newNames = {"a", "b", "c", "d", "e", "A", "B", "x"};
-    const std::vector<std::string> goneNames = {"gone1", "gone2"};
+    const std::vector<std::string> childNames = {"f", "g", "F"};
+    const std::vector<std::string> newNames = {"a", "b", "c", "d", "e", "A", "B", "x", "f", "g"};
     std::mt19937 random(seed);
     auto chance = [&](int percent) {
         return std::uniform_int_distribution<int>(0, 99)(random) < percent;
     };
-    auto pick = [&](const std::vector<std::string>& from) {
-        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    auto below = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
+    auto pick = [&](const std::vector<std::string>& from) { return from[below(from.size())]; };
 
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ScratchFolder folder(parent);
         const std::string& root = folder.path();
+        ++figures.plans;
 
-        // What is on disk: item name -> contents (unique per item).
-        std::map<std::string, std::string> onDisk;
+        // What is on disk: files and folders, some folders with files inside.
+        int nextTag = 0;
+        auto makeFile = [&](const std::string& rel) {
+            writeWholeFile(root + "/" + rel, "#" + std::to_string(nextTag++));
+        };
         std::set<std::string> takenFolded;
+        std::vector<std::string> items;
         for (const std::string& name : names) {
-            if (chance(55) && takenFolded.insert(foldedCase(name, kind)).second) {
-                onDisk[name] = "#" + std::to_string(onDisk.size());
-                writeWholeFile(root + "/" + name, onDisk[name]);
+            if (!chance(55) || !takenFolded.insert(foldedCase(name, kind)).second) {
+                continue;
+            }
+            items.push_back(name);
+            if (name.find(".faultname") != std::string::npos || chance(65)) {
+                makeFile(name);
+                continue;
+            }
+            ASSERT_EQ(::mkdir((root + "/" + name).c_str(), 0755), 0);
+            makeFile(name + "/" + kTagFile);
+            std::set<std::string> childrenFolded;
+            for (const std::string& child : childNames) {
+                if (chance(50) && childrenFolded.insert(foldedCase(child, kind)).second) {
+                    makeFile(name + "/" + child);
+                    items.push_back(name + "/" + child);
+                }
             }
         }
-        // The plan: listed items (each at most once, as intake allows) and their new names.
+        figures.items += static_cast<int>(items.size());
+        const std::map<std::string, std::string> before = taggedItems(root);
+
+        // The plan: listed items with new names, some paths twice.
         std::vector<std::pair<std::string, std::string>> entries;
-        std::set<std::string> listedFolded;
-        for (const auto& [name, contents] : onDisk) {
-            if (name.find(".faultname") == std::string::npos && chance(70)) {
-                entries.push_back({name, pick(newNames)});
-                listedFolded.insert(foldedCase(name, kind));
+        for (const std::string& item : items) {
+            if (item.find(".faultname") == std::string::npos && chance(70)) {
+                entries.push_back({item, pick(newNames)});
             }
-        }
-        if (chance(25)) {
-            entries.push_back({pick(goneNames), pick(newNames)});
         }
         std::shuffle(entries.begin(), entries.end(), random);
-        entries.erase(std::unique(entries.begin(), entries.end(),
-                                  [](const auto& l, const auto& r) { return l.first == r.first; }),
-                      entries.end());
+        if (!entries.empty() && chance(15)) {
+            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(below(entries.size() + 1)),
+                           {entries[below(entries.size())].first, pick(newNames)});
+            ++figures.repeatedPaths;
+        }
+        if (chance(3) && !entries.empty()) {
+            entries[below(entries.size())].second = chance(50) ? "." : "..";
+        }
+        std::set<std::string> listed;
+        for (const auto& entry : entries) {
+            listed.insert(entry.first);
+        }
+        for (const auto& entry : entries) {
+            const auto slash = entry.first.find('/');
+            if (slash != std::string::npos && listed.count(entry.first.substr(0, slash)) != 0) {
+                ++figures.listedInsideListedFolders;
+            }
+        }
+        figures.entries += static_cast<int>(entries.size());
+
+        // Another program takes items away: deleted, or renamed to a name no plan uses.
+        std::set<std::string> takenAway;  // tags of items deleted or renamed away
+        std::set<std::string> deleted;
+        int renamedAway = 0;
+        auto takeOneAway = [&]() {
+            const std::map<std::string, std::string> now = taggedItems(root);
+            if (now.empty()) {
+                return false;
+            }
+            auto item = now.begin();
+            std::advance(item, static_cast<std::ptrdiff_t>(below(now.size())));
+            const std::string path = root + "/" + item->first;
+            for (const auto& [rel, tag] : now) {
+                if (rel == item->first || rel.rfind(item->first + "/", 0) == 0) {
+                    takenAway.insert(tag);
+                }
+            }
+            if (chance(50)) {
+                std::error_code error;
+                std::filesystem::remove_all(path, error);
+                for (const auto& [rel, tag] : now) {
+                    if (rel == item->first || rel.rfind(item->first + "/", 0) == 0) {
+                        deleted.insert(tag);
+                    }
+                }
+            } else {
+                const std::string away =
+                    path.substr(0, path.rfind('/') + 1) + "zz" + std::to_string(renamedAway++);
+                EXPECT_EQ(::rename(path.c_str(), away.c_str()), 0) << path;
+            }
+            return true;
+        };
+        if (chance(20) && takeOneAway()) {
+            ++figures.vanishedBefore;
+        }
+        bool tookAwayDuring = false;
+        const int interfereAt = chance(35) ? static_cast<int>(below(2 * entries.size() + 1)) : -1;
+        InterferingFileSystem fileSystem(interfereAt, [&] { tookAwayDuring = takeOneAway(); });
+
+        // The item each row names when the run begins.
+        std::vector<std::optional<std::string>> itemOf;
+        for (const auto& entry : entries) {
+            itemOf.push_back(tagAt(root + "/" + entry.first));
+        }
 
         EntryList list;
-        const ConvertResult result = convertOnDisk(root, entries, list);
+        for (const auto& entry : entries) {
+            list.appendPath(decodeFileName(root + "/" + entry.first));
+        }
+        list.AddListItems(0);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            list.setNewName(i, decodeFileName(entries[i].second));
+        }
+        const ConvertResult result = convertEntries(list, fileSystem);
+        figures.vanishedDuring += tookAwayDuring ? 1 : 0;
 
-        // No file lost, none overwritten.
-        std::vector<std::string> expected;
-        for (const auto& [name, contents] : onDisk) {
-            expected.push_back(contents);
+        // No item lost but those deleted, none overwritten (taggedItems reads each once).
+        std::multiset<std::string> expected;
+        for (const auto& [rel, tag] : before) {
+            if (deleted.count(tag) == 0) {
+                expected.insert(tag);
+            }
         }
-        std::vector<std::string> found;
-        for (const std::string& item : listing(root)) {
-            found.push_back(item.substr(item.find('=') + 1));
+        std::multiset<std::string> found;
+        for (const auto& [rel, tag] : taggedItems(root)) {
+            found.insert(tag);
         }
-        std::sort(expected.begin(), expected.end());
-        std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected);
 
-        // Every row names its own item, and its present name tells where the item ended.
+        // Every row names its own item (or nothing, when it was taken away), and its outcome
+        // and present name tell where the item ended.
+        ASSERT_EQ(result.outcomes.size(), entries.size());
         bool anyFailed = false;
-        std::set<std::string> targetsFolded;
-        bool plainCase = true;
         for (std::size_t i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i) + ": " + entries[i].first + " -> " +
+                         entries[i].second);
             const std::string path = encodeFileName(list.path(i));
             const std::string present = encodeFileName(list.presentName(i));
             const std::string& newName = entries[i].second;
             const EntryOutcome outcome = result.outcomes[i];
-            const auto item = onDisk.find(entries[i].first);
-            if (item == onDisk.end()) {
-                EXPECT_EQ(outcome, EntryOutcome::Missing);
-                plainCase = false;
-            } else {
-                EXPECT_EQ(readWholeFile(path), item->second) << path;
+            const std::optional<std::string> named = tagAt(path);
+            if (named) {
+                EXPECT_EQ(named, itemOf[i]) << path << " names another item";
+            } else if (itemOf[i]) {
+                EXPECT_EQ(takenAway.count(*itemOf[i]), 1u) << path << " lost track of its item";
             }
+            EXPECT_EQ(encodeFileName(fileNamePart(list.path(i), PathStyle::Posix)), present);
+            const std::string listedName = entries[i].first.substr(entries[i].first.rfind('/') + 1);
+            bool ended = false;
             switch (outcome) {
                 case EntryOutcome::Renamed:
                 case EntryOutcome::Unchanged:
                     EXPECT_EQ(present, newName);
+                    ended = true;
                     break;
                 case EntryOutcome::Parked:
                     EXPECT_EQ(present, newName + ".faultname");
-                    anyFailed = true;
                     break;
                 case EntryOutcome::Refused:
                 case EntryOutcome::Missing:
-                    EXPECT_EQ(present, entries[i].first);
-                    anyFailed = true;
+                    // Where the entry's last step found it: as listed, or where the first pass
+                    // had taken it.
+                    EXPECT_TRUE(present == listedName || present == newName ||
+                                present == newName + ".faultname")
+                        << present;
                     break;
+                case EntryOutcome::ListedTwice: {
+                    const auto first =
+                        std::find_if(entries.begin(), entries.end(),
+                                     [&](const auto& e) { return e.first == entries[i].first; });
+                    const auto owner = static_cast<std::size_t>(first - entries.begin());
+                    EXPECT_LT(owner, i);
+                    EXPECT_EQ(list.path(i), list.path(owner));
+                    ended = present == newName;
+                    break;
+                }
             }
-            EXPECT_EQ(path, root + "/" + present);
-            const std::string target = foldedCase(newName, kind);
-            plainCase = plainCase && targetsFolded.insert(target).second &&
-                        (!takenFolded.count(target) || listedFolded.count(target));
+            if (outcome == EntryOutcome::Missing) {
+                EXPECT_FALSE(itemOf[i] && takenAway.count(*itemOf[i]) == 0)
+                    << "the item was there all along";
+            }
+            anyFailed = anyFailed || !ended;
         }
         EXPECT_EQ(result.message,
                   anyFailed ? ConvertResult::Message::SomeFailed : ConvertResult::Message::None);
-        // Distinct targets, none held from outside, no parking names on disk beforehand:
-        // every item reaches its new name.
-        const bool parkingNamesOnDisk =
-            onDisk.count("b.faultname") != 0 || onDisk.count("x.faultname") != 0;
-        if (plainCase && !parkingNamesOnDisk) {
+
+        // Nothing taken away, no path twice, distinct targets in each folder, none held by an
+        // item outside the list, no parking names on disk: every item reaches its new name.
+        bool plainCase = takenAway.empty() && listed.size() == entries.size() &&
+                         before.count("b.faultname") == 0 && before.count("x.faultname") == 0;
+        std::set<std::string> targetsFolded;
+        for (const auto& [path, newName] : entries) {
+            const std::string inFolder = path.substr(0, path.rfind('/') + 1);
+            const std::string target = foldedCase(inFolder + newName, kind);
+            bool heldOutside = false;
+            for (const auto& [rel, tag] : before) {
+                heldOutside =
+                    heldOutside || (foldedCase(rel, kind) == target && listed.count(rel) == 0);
+            }
+            plainCase = plainCase && newName != "." && newName != ".." &&
+                        targetsFolded.insert(target).second && !heldOutside;
+        }
+        if (plainCase) {
             EXPECT_EQ(result.message, ConvertResult::Message::None);
         }
     }

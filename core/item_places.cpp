@@ -1,0 +1,231 @@
+#include "core/item_places.h"
+
+#include <cstdint>
+
+#include "core/name_rules.h"
+
+namespace numora {
+namespace {
+
+char16_t caseKeyUnit(char16_t c) {
+    if (c < 0x80) {
+        return asciiLower(c);
+    }
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F) || (c >= 0xFF21 && c <= 0xFF3A)) {
+        return char16_t(c + 0x20);  // Latin-1, Greek, Cyrillic, full-width capitals
+    }
+    if (c >= 0x400 && c <= 0x40F) {
+        return char16_t(c + 0x50);
+    }
+    switch (c) {
+        case 0xB5:  // micro sign, a Greek mu to some volumes
+            return 0x3BC;
+        case 0x17F:  // long s
+            return u's';
+        case 0x212A:  // Kelvin sign
+            return u'k';
+        case 0x212B:  // Angstrom sign
+            return 0xE5;
+        default:
+            break;
+    }
+    // Latin Extended-A and y with diaeresis: upper and lower case alternate in no single
+    // pattern, so all of them share one key.
+    if (c == 0xFF || (c >= 0x100 && c <= 0x17F)) {
+        return 0x100;
+    }
+    return c;
+}
+
+// FNV-1a over the case key's code units.
+std::size_t caseKeyHash(TextView text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t c : text) {
+        hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+// Whether `path` lies inside `folder` (by case key): folder, a separator, more.
+bool insideByCaseKey(TextView path, TextView folder, PathStyle style) {
+    return path.size() > folder.size() + 1 && isSeparator(path[folder.size()], style) &&
+           sameCaseKey(path.substr(0, folder.size()), folder);
+}
+
+// The folder holding `path`, without its last separator; empty when the path has no folder
+// or lies in the root.
+TextView folderOf(TextView path, PathStyle style) {
+    const std::size_t separator = lastSeparatorPosition(path, style);
+    return separator <= 1 ? TextView() : path.substr(0, separator - 1);
+}
+
+}  // namespace
+
+bool sameCaseKey(TextView a, TextView b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (caseKeyUnit(a[k]) != caseKeyUnit(b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ItemPlaces::ItemPlaces(const EntryList& list)
+    : owner_(list.size()), nextClaim_(list.size(), kNone) {
+    const PathStyle style = list.pathStyle();
+    firstClaim_.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        owner_[i] = i;
+        const auto [first, inserted] = firstClaim_.try_emplace(caseKeyHash(list.path(i)), i);
+        if (inserted) {
+            continue;
+        }
+        for (std::size_t j = first->second; j != kNone; j = nextClaim_[j]) {
+            if (list.path(j) == list.path(i)) {
+                owner_[i] = j;
+                break;
+            }
+        }
+        if (owner_[i] == i) {
+            nextClaim_[i] = first->second;
+            first->second = i;
+        }
+    }
+
+    // The listed folders that hold each folder of a listed path, found once per folder.
+    std::unordered_map<Text, std::vector<std::size_t>> holders;
+    auto listedOwner = [&](TextView path) {
+        const auto first = firstClaim_.find(caseKeyHash(path));
+        for (std::size_t j = first == firstClaim_.end() ? kNone : first->second; j != kNone;
+             j = nextClaim_[j]) {
+            if (list.path(j) == path) {
+                return j;
+            }
+        }
+        return kNone;
+    };
+    auto holdersOf = [&](auto& self, TextView folder) -> const std::vector<std::size_t>& {
+        static const std::vector<std::size_t> none;
+        if (folder.empty()) {
+            return none;
+        }
+        const auto known = holders.find(Text(folder));
+        if (known != holders.end()) {
+            return known->second;
+        }
+        std::vector<std::size_t> found = self(self, folderOf(folder, style));
+        if (const std::size_t k = listedOwner(folder); k != kNone) {
+            found.push_back(k);
+        }
+        folders_.insert(caseKeyHash(folder));
+        return holders.emplace(Text(folder), std::move(found)).first->second;
+    };
+    TextView previousFolder;
+    const std::vector<std::size_t>* previousHolders = nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (owner_[i] != i) {
+            continue;
+        }
+        const TextView folder = folderOf(list.path(i), style);
+        if (previousHolders == nullptr || folder != previousFolder) {
+            previousHolders = &holdersOf(holdersOf, folder);
+            previousFolder = folder;
+        }
+        for (const std::size_t k : *previousHolders) {
+            contents_[k].push_back(i);
+        }
+    }
+}
+
+void ItemPlaces::claim(const EntryList& list, std::size_t i) {
+    const auto [first, inserted] = firstClaim_.try_emplace(caseKeyHash(list.path(i)), i);
+    if (!inserted) {
+        nextClaim_[i] = first->second;
+        first->second = i;
+    }
+}
+
+void ItemPlaces::release(const EntryList& list, std::size_t i) {
+    const auto first = firstClaim_.find(caseKeyHash(list.path(i)));
+    if (first->second == i) {
+        if (nextClaim_[i] == kNone) {
+            firstClaim_.erase(first);
+        } else {
+            first->second = nextClaim_[i];
+        }
+    } else {
+        std::size_t j = first->second;
+        while (nextClaim_[j] != i) {
+            j = nextClaim_[j];
+        }
+        nextClaim_[j] = nextClaim_[i];
+    }
+    nextClaim_[i] = kNone;
+}
+
+void ItemPlaces::noteFolders(TextView path, PathStyle style) {
+    for (TextView folder = folderOf(path, style);
+         !folder.empty() && folders_.insert(caseKeyHash(folder)).second;
+         folder = folderOf(folder, style)) {
+    }
+}
+
+bool ItemPlaces::folderHoldsClaim(const EntryList& list, std::size_t i, TextView folder,
+                                  FileSystem& fileSystem) const {
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        if (j == i || owner_[j] != j) {
+            continue;
+        }
+        const Text& path = list.path(j);
+        if (insideByCaseKey(path, folder, list.pathStyle()) &&
+            (path.compare(0, folder.size(), folder) == 0 || !fileSystem.exists(path))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView target,
+                                FileSystem& fileSystem) const {
+    const std::size_t key = caseKeyHash(target);
+    if (const auto first = firstClaim_.find(key); first != firstClaim_.end()) {
+        for (std::size_t j = first->second; j != kNone; j = nextClaim_[j]) {
+            const Text& path = list.path(j);
+            if (j != i &&
+                (path == target || (sameCaseKey(path, target) && !fileSystem.exists(path)))) {
+                return true;
+            }
+        }
+    }
+    return folders_.count(key) != 0 && folderHoldsClaim(list, i, target, fileSystem);
+}
+
+void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed) {
+    const auto inside = contents_.find(i);
+    const Text from = inside == contents_.end() ? Text() : list.path(i);
+    release(list, i);
+    list.setPath(i, std::move(to));
+    claim(list, i);
+    changed[i] = true;
+    if (inside == contents_.end()) {
+        return;
+    }
+    const Text& now = list.path(i);
+    for (const std::size_t e : inside->second) {
+        const Text& path = list.path(e);
+        if (path.compare(0, from.size(), from) != 0) {
+            continue;  // every earlier move of the folder took it along, so not reached
+        }
+        release(list, e);
+        list.setPath(e, now + path.substr(from.size()));
+        claim(list, e);
+        noteFolders(list.path(e), list.pathStyle());
+        changed[e] = true;
+    }
+}
+
+}  // namespace numora

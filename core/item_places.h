@@ -1,0 +1,73 @@
+// Convert's own record of where the listed items are during one run. It costs no system call
+// in the usual case: it knows what the run moved, and takes every other path as naming what
+// it named when the run began.
+//
+// - Each item belongs to the first entry that lists its path (its owner); a later entry with
+//   exactly the same path lists the same item again.
+// - Each owner claims the path where its item stands now. No item is moved to a path that
+//   another entry claims, nor into a folder that holds another entry's path: a claimed path
+//   keeps naming its entry's item, or nothing when that item is gone.
+// - When a listed folder moves, the listed items inside it move with it, and their paths
+//   follow:  folder d -> e  takes  d/f  to  e/f.
+//
+// On a volume that ignores case, "B" names whatever "b" names. A target that differs from a
+// claimed path only by case therefore counts as claimed when nothing is at the claimed path
+// any more (on such a volume, a move there would put an item under the other entry's name);
+// that costs one look, and only for such targets. Which names a volume takes for one name
+// is the volume's own rule; sameCaseKey() below is coarse so as to catch at least those.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/entry_list.h"
+#include "core/file_system.h"
+#include "core/text.h"
+
+namespace numora {
+
+// True for every two names that a volume ignoring case might take for one name (letters of
+// Latin, Greek and Cyrillic, full width included); also for some others, which then cost a
+// look, no more. Only texts of one length can be the same.
+bool sameCaseKey(TextView a, TextView b);
+
+class ItemPlaces {
+public:
+    explicit ItemPlaces(const EntryList& list);
+
+    // The entry that owns entry i's item: i itself, or an earlier entry with the same path.
+    std::size_t owner(std::size_t i) const { return owner_[i]; }
+
+    // Whether `target` is no place for owner i's item: another entry claims it (or, differing
+    // only by case, claims it and its item is gone), or it is a folder holding another
+    // entry's path. May look at the file system (see above).
+    bool claimedByOther(const EntryList& list, std::size_t i, TextView target,
+                        FileSystem& fileSystem) const;
+
+    // Owner i's item now stands at `to`: its path follows, and so do the paths of the listed
+    // items inside it. `changed` gets every entry whose path changed.
+    void moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed);
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void claim(const EntryList& list, std::size_t i);
+    void release(const EntryList& list, std::size_t i);
+    void noteFolders(TextView path, PathStyle style);
+    bool folderHoldsClaim(const EntryList& list, std::size_t i, TextView folder,
+                          FileSystem& fileSystem) const;
+
+    std::vector<std::size_t> owner_;
+    // Claims by the hash of their case key (no text is copied): the first owner whose path
+    // has the hash, then the next ones.
+    std::unordered_map<std::size_t, std::size_t> firstClaim_;
+    std::vector<std::size_t> nextClaim_;
+    // Hashes of the case keys of every folder that holds or held a claimed path.
+    std::unordered_set<std::size_t> folders_;
+    // For each owner that is a listed folder, the owners listed inside it (at any depth).
+    std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;
+};
+
+}  // namespace numora
