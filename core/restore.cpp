@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <numeric>
-#include <unordered_map>
 
 #include "core/convert.h"
 #include "core/entry_list.h"
@@ -23,13 +23,30 @@ struct Replay {
     std::vector<bool> tracked;
 };
 
+// The items standing inside the folder `from` (at any depth) now stand inside `to`.
+void carryContents(std::map<Text, std::size_t>& holder, Replay& r, const Text& from, const Text& to,
+                   char16_t separator) {
+    const Text inside = from + separator;
+    std::vector<std::pair<Text, std::size_t>> carried;
+    auto it = holder.lower_bound(inside);
+    while (it != holder.end() && it->first.starts_with(inside)) {
+        carried.emplace_back(to + separator + it->first.substr(inside.size()), it->second);
+        it = holder.erase(it);
+    }
+    for (auto& [path, i] : carried) {
+        r.at[i] = path;
+        holder.insert_or_assign(std::move(path), i);
+    }
+}
+
 // `lastMoveMade` settles the last move of an unfinished run.
 template <typename LastMoveMade>
-Replay replay(const RunRecord& record, LastMoveMade lastMoveMade) {
+Replay replay(const RunRecord& record, PathStyle style, LastMoveMade lastMoveMade) {
+    const char16_t separator = style == PathStyle::Windows ? u'\\' : u'/';
     const std::size_t n = record.plan.size();
     Replay r{std::vector<Text>(n), std::vector<std::ptrdiff_t>(n, -1), std::vector<bool>(n)};
-    std::unordered_map<Text, std::size_t> holder;
-    holder.reserve(n);
+    // Ordered, so that the items inside a folder are found together.
+    std::map<Text, std::size_t> holder;
     for (std::size_t i = 0; i < n; ++i) {
         r.at[i] = record.plan[i].path;
         holder.insert_or_assign(r.at[i], i);
@@ -51,6 +68,7 @@ Replay replay(const RunRecord& record, LastMoveMade lastMoveMade) {
         holder.insert_or_assign(move.to, i);
         r.at[i] = move.to;
         r.lastMove[i] = static_cast<std::ptrdiff_t>(k);
+        carryContents(holder, r, move.from, move.to, separator);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const auto it = holder.find(r.at[i]);
@@ -59,14 +77,31 @@ Replay replay(const RunRecord& record, LastMoveMade lastMoveMade) {
     return r;
 }
 
+// Moves a parked item back to `name` in its folder; the listed items inside it follow.
+void unpark(EntryList& list, std::size_t i, const Text& name, FileSystem& fileSystem) {
+    const Text parked = list.path(i);
+    Text back = directoryPrefix(parked, list.pathStyle()) + name;
+    if (back == parked || !fileSystem.moveNoReplace(parked, back)) {
+        return;
+    }
+    const Text inside = parked + (list.pathStyle() == PathStyle::Windows ? u'\\' : u'/');
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        if (list.path(j).starts_with(inside)) {
+            list.setPath(j, back + list.path(j).substr(parked.size()));
+        }
+    }
+    list.setPath(i, std::move(back));
+}
+
 const Text& oldName(const RunRecord& record, std::size_t i) {
     return record.kind == RunKind::Convert ? record.plan[i].path : record.plan[i].target;
 }
 
 }  // namespace
 
-std::vector<PlannedMove> placesToRestore(const RunRecord& record, FileSystem& fileSystem) {
-    const Replay r = replay(record, [&](const RunRecord::Move& move) {
+std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
+                                         FileSystem& fileSystem) {
+    const Replay r = replay(record, style, [&](const RunRecord::Move& move) {
         return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
     });
     std::vector<std::size_t> order(record.plan.size());
@@ -87,8 +122,8 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, FileSystem& fi
     return places;
 }
 
-bool needsRestoring(const RunRecord& record) {
-    const Replay r = replay(record, [](const RunRecord::Move&) { return true; });
+bool needsRestoring(const RunRecord& record, PathStyle style) {
+    const Replay r = replay(record, style, [](const RunRecord::Move&) { return true; });
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         if (r.tracked[i] && r.at[i] != oldName(record, i)) {
             return true;
@@ -100,37 +135,33 @@ bool needsRestoring(const RunRecord& record) {
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
                            FileSystem& fileSystem) {
     RestoreResult result;
-    // An item goes back within its folder; a place that would leave it (not written by this
-    // program) is not acted on.
-    std::vector<const PlannedMove*> items;
-    for (const PlannedMove& place : places) {
-        const Text name = fileNamePart(place.target, style);
-        if (name.empty() || directoryPrefix(place.path, style) + name != place.target) {
-            result.someLeft = true;
-        } else {
-            items.push_back(&place);
-        }
-    }
+    // Each item takes back its old name in the folder that holds it; a listed folder that goes
+    // back takes the items inside it along (Convert's own rule), so the order does not matter.
     EntryList list(style);
-    for (const PlannedMove* item : items) {
-        list.appendPath(item->path);
+    for (const PlannedMove& place : places) {
+        list.appendPath(place.path);
     }
     list.AddListItems(0);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        list.setNewName(i, fileNamePart(items[i]->target, style));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        list.setNewName(i, fileNamePart(places[i].target, style));
     }
     const ConvertResult converted = convertEntries(list, fileSystem);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        // Parked on the way and still kept from its old name: back to where it stood.
-        const Text& was = items[i]->path;
-        if (converted.outcomes[i] == EntryOutcome::Parked && list.path(i) != was &&
-            fileSystem.moveNoReplace(list.path(i), was)) {
-            list.setPath(i, was);
+    if (converted.outcomes.size() != places.size()) {
+        // Refused as a whole: some old name is empty (not a journal this program wrote).
+        result.someLeft = !places.empty();
+        return result;
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // Parked on the way and still kept from its old name: back to the name it had.
+        if (converted.outcomes[i] == EntryOutcome::Parked) {
+            unpark(list, i, fileNamePart(places[i].path, style), fileSystem);
         }
-        if (list.path(i) != was) {
-            result.moved.push_back({was, list.path(i)});
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (list.path(i) != places[i].path) {
+            result.moved.push_back({places[i].path, list.path(i)});
         }
-        if (list.path(i) != items[i]->target) {
+        if (list.path(i) != places[i].target) {
             result.someLeft = true;
         }
     }
@@ -139,7 +170,7 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
 
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                          RunJournal& journal, const std::function<void()>& planRecorded) {
-    std::vector<PlannedMove> places = placesToRestore(record, fileSystem);
+    std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, places);
     journalled.begin();
     if (planRecorded) {

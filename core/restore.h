@@ -2,8 +2,9 @@
 // and the disk into the moves that undo it. Undo after a finished Convert and recovery after
 // a killed one are the same thing; so is finishing a killed Undo.
 //
-// Where an item is: start at its plan path and follow the moves that were made. A move made
-// from a path belongs to the item that arrived there last (an entry whose item had vanished
+// Where an item is: start at its plan path and follow the moves that were made; a folder that
+// moved takes the items inside it along. A move made from a path belongs to the item that
+// arrived there last (an entry whose item had vanished
 // before the run still names its old path, which another item may have taken since). The
 // last move of an unfinished run was made when its source is gone and its target is there;
 // while its source is there it was not (a move refused because its target was taken leaves
@@ -14,8 +15,9 @@
 //   killed before the last move:  items at b.faultname (old name a) and a (old name b)
 //   put back:  a->b refused, a->b.faultname;  b.faultname->a;  second pass b.faultname->b
 //
-// Items go back in the reverse order of their last moves, so that a folder that was renamed
-// after a file inside it had moved is back in place before that file is looked for.
+// Items go back in the reverse order of their last moves. Each takes back its old name in the
+// folder that holds it, and a listed folder takes the listed items inside it along (as in
+// Convert), so a folder renamed before or after a file inside it comes back with it.
 #pragma once
 
 #include <functional>
@@ -29,12 +31,13 @@ namespace numora {
 
 // The items of the run that are not under their old names: path is where the item is now,
 // target its old name. In the order in which they are to be put back.
-std::vector<PlannedMove> placesToRestore(const RunRecord& record, FileSystem& fileSystem);
+std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
+                                         FileSystem& fileSystem);
 
 // Whether the journal alone shows that some item may not be under its old name (the last move
 // of an unfinished run counted as made). A run that never got to move anything has nothing
 // to put back and need not be asked about.
-bool needsRestoring(const RunRecord& record);
+bool needsRestoring(const RunRecord& record, PathStyle style);
 
 struct RestoreResult {
     struct Moved {
@@ -46,10 +49,10 @@ struct RestoreResult {
     bool someLeft = false;
 };
 
-// Moves every item from its path to its target in up to two passes, as Convert does, so
-// chains, swaps and cycles among the items resolve in any order. An item that cannot reach
-// its target is moved back to where it was, if it was parked on the way; it is left where it
-// stands otherwise.
+// Moves every item from its path to the file name of its target in up to two passes, as
+// Convert does, so chains, swaps and cycles among the items resolve in any order. An item
+// that cannot reach its target is moved back to the name it had, if it was parked on the way;
+// it is left where it stands otherwise.
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
                            FileSystem& fileSystem);
 

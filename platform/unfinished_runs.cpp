@@ -9,7 +9,7 @@ std::vector<UnfinishedRun> unfinishedRunsToAsk(const JournalFolder& folder) {
     for (std::unique_ptr<JournalFile>& journal : folder.unfinishedRuns()) {
         RunRecord record;
         JournalState state{};
-        if (journal->read(record, state) && needsRestoring(record)) {
+        if (journal->read(record, state) && needsRestoring(record, PathStyle::Posix)) {
             runs.push_back({std::move(journal), std::move(record)});
         } else {
             journal->close();

@@ -58,7 +58,8 @@ public:
 
     // Convert, written to the journal when one is given.
     ConvertResult convert(FileSystem& fileSystem, RunJournal* journal = nullptr);
-    // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`.
+    // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
+    // and so does every row inside a folder that moved.
     void followMoves(const std::vector<RestoreResult::Moved>& moved);
 
     void clearAll();

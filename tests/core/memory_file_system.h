@@ -1,6 +1,7 @@
 // File systems and journals in memory for the engine's tests.
 //
-// MemoryFileSystem holds items as path -> contents (the contents stand for the item). A move
+// MemoryFileSystem holds items as path -> contents (the contents stand for the item); an item
+// whose path holds others ("/d/x" and "/d/x/f") is a folder, and they move with it. A move
 // never replaces anything. With a kill point set, the k-th move (counting from 1) throws
 // Killed before or after it is made, as a process killed at that instant would stop.
 #pragma once
@@ -51,6 +52,14 @@ private:
         std::string contents = std::move(it->second);
         items.erase(it);
         items.emplace(Text(to), std::move(contents));
+        const Text inside = Text(from) + u'/';
+        std::map<Text, std::string> carried;
+        for (auto i = items.lower_bound(inside);
+             i != items.end() && i->first.starts_with(inside);) {
+            carried.emplace(Text(to) + i->first.substr(inside.size() - 1), std::move(i->second));
+            i = items.erase(i);
+        }
+        items.merge(carried);
         return true;
     }
 

@@ -36,6 +36,11 @@ const std::vector<RunCase>& runCases() {
         {"an entry whose item had gone, its path taken by another",
          {"a", "c"},
          {{"gone", "y"}, {"a", "gone"}, {"c", "a"}}},
+        {"a folder renamed before a file inside it", {"x", "x/f"}, {{"x", "y"}, {"x/f", "g"}}},
+        {"a folder renamed after a file inside it", {"x", "x/f"}, {{"x/f", "g"}, {"x", "y"}}},
+        {"a folder and a file inside it swapping names with its neighbour",
+         {"x", "x/f", "x/g"},
+         {{"x/f", "g"}, {"x", "y"}, {"x/g", "f"}}},
         {"cycle and chain mixed",
          {"a", "b", "c", "d", "e"},
          {{"d", "e"}, {"a", "b"}, {"e", "f"}, {"b", "c"}, {"c", "a"}}},
@@ -221,7 +226,7 @@ TEST(PlacesToRestore, TheLastMoveOfAKilledRunIsSettledByTheDisk) {
         MemoryFileSystem fs;
         fs.items = c.disk;
         std::vector<std::pair<Text, Text>> places;
-        for (const PlannedMove& p : placesToRestore(record, fs)) {
+        for (const PlannedMove& p : placesToRestore(record, PathStyle::Posix, fs)) {
             places.emplace_back(p.path, p.target);
         }
         EXPECT_EQ(places, c.places);
@@ -231,18 +236,19 @@ TEST(PlacesToRestore, TheLastMoveOfAKilledRunIsSettledByTheDisk) {
 TEST(NeedsRestoring, OnlyWhenSomeItemMayBeAwayFromItsOldName) {
     RunRecord convertRun;
     convertRun.plan = {{u"/d/a", u"/d/b"}};
-    EXPECT_FALSE(needsRestoring(convertRun));  // killed before its first move
+    EXPECT_FALSE(needsRestoring(convertRun, PathStyle::Posix));  // killed before its first move
     convertRun.moves = {{u"/d/a", u"/d/b", true}};
-    EXPECT_FALSE(needsRestoring(convertRun));  // its only move refused
+    EXPECT_FALSE(needsRestoring(convertRun, PathStyle::Posix));  // its only move refused
     convertRun.moves = {{u"/d/a", u"/d/b", false}};
-    EXPECT_TRUE(needsRestoring(convertRun));  // in flight: may have been made
+    EXPECT_TRUE(needsRestoring(convertRun, PathStyle::Posix));  // in flight: may have been made
 
     RunRecord restoreRunRecord;
     restoreRunRecord.kind = RunKind::Restore;
     restoreRunRecord.plan = {{u"/d/b", u"/d/a"}};
-    EXPECT_TRUE(needsRestoring(restoreRunRecord));  // Undo killed before its first move
+    EXPECT_TRUE(
+        needsRestoring(restoreRunRecord, PathStyle::Posix));  // Undo killed before its first move
     restoreRunRecord.moves = {{u"/d/b", u"/d/a", false}};
-    EXPECT_FALSE(needsRestoring(restoreRunRecord));
+    EXPECT_FALSE(needsRestoring(restoreRunRecord, PathStyle::Posix));
 }
 
 TEST(ConvertPlan, NamesEveryEntryThatMayMove) {
