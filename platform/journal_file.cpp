@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
@@ -18,8 +22,8 @@ namespace {
 
 constexpr std::string_view kMagic = "numora journal 1\n";
 constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
-// The plan goes out in pieces of about this size.
-constexpr std::size_t kPlanPiece = 1 << 20;
+// The mapping starts at this size and doubles when full.
+constexpr std::size_t kFirstCapacity = 1 << 20;
 
 void appendName(std::string& out, TextView name) {
     const std::string bytes = encodeFileName(name);
@@ -28,21 +32,6 @@ void appendName(std::string& out, TextView name) {
     out.append(digits, end);
     out += ':';
     out += bytes;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool readAll(int fd, std::string& out) {
@@ -172,24 +161,60 @@ JournalFile::JournalFile(std::string folder, std::string path, int fd)
     : folder_(std::move(folder)), path_(std::move(path)), fd_(fd) {}
 
 JournalFile::~JournalFile() {
+    if (map_ != nullptr) {
+        ::munmap(map_, capacity_);
+        // The unused, zeroed end of the mapping goes.
+        ::ftruncate(fd_, static_cast<off_t>(used_));
+    }
     if (fd_ >= 0) {
         ::close(fd_);  // lets go of the lock as well
     }
 }
 
-bool JournalFile::append(const std::string& bytes) {
-    if (!intact()) {
+bool JournalFile::grow(std::size_t needed) {
+    std::size_t capacity = std::max(capacity_ * 2, kFirstCapacity);
+    while (capacity < needed) {
+        capacity *= 2;
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0) {
         return false;
     }
-    intact_ = writeAll(fd_, bytes.data(), bytes.size());
-    return intact_;
+    void* map = map_ == nullptr
+                    ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+                    : ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE);
+    if (map == MAP_FAILED) {
+        return false;
+    }
+    map_ = static_cast<char*>(map);
+    capacity_ = capacity;
+    return true;
+}
+
+// Every byte of the record but the last is stored first, then the last one: the compiler may
+// not move that store ahead of the others, and a kill stops the process between two stores,
+// so a record whose last byte is in the file is whole.
+bool JournalFile::append(std::string_view bytes) {
+    if (!intact() || bytes.empty()) {
+        return intact();
+    }
+    if (used_ + bytes.size() > capacity_ && !grow(used_ + bytes.size())) {
+        intact_ = false;
+        return false;
+    }
+    char* at = map_ + used_;
+    std::memcpy(at, bytes.data(), bytes.size() - 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    at[bytes.size() - 1] = bytes.back();
+    used_ += bytes.size();
+    return true;
 }
 
 bool JournalFile::setState(char state) {
-    if (fd_ < 0) {
-        return false;
+    if (map_ != nullptr) {
+        map_[kStateOffset] = state;
+        return true;
     }
-    return ::pwrite(fd_, &state, 1, kStateOffset) == 1;
+    return fd_ >= 0 && ::pwrite(fd_, &state, 1, kStateOffset) == 1;
 }
 
 void JournalFile::beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
@@ -217,17 +242,13 @@ void JournalFile::beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
         buffer_ += ' ';
         appendName(buffer_, item.target);
         buffer_ += '\n';
-        if (buffer_.size() >= kPlanPiece) {
-            if (!append(buffer_)) {
-                return;
-            }
-            buffer_.clear();
-        }
     }
     if (append(buffer_)) {
         path_ = folder_ + "/" + name;
         intact_ = ::rename(hidden.c_str(), path_.c_str()) == 0;
     }
+    buffer_.clear();
+    buffer_.shrink_to_fit();
 }
 
 void JournalFile::moving(TextView from, TextView to) {

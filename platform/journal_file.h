@@ -12,15 +12,19 @@
 //
 // The state is R while the run is under way, F once it has finished, and C when a run that
 // did not finish has been dealt with at a later start (put back or left, as the user chose).
-// Records are appended with one write each and no sync: a process that is killed keeps every
-// record it wrote (the kernel holds them), a record cut short is ignored when read, and
-// power loss is beyond what the journal covers.
+// Records are stored through a shared mapping of the file, without a system call per record
+// and without a sync: a process that is killed keeps every record it stored (the kernel holds
+// the pages and writes them out), a record cut short is ignored when read, and power loss is
+// beyond what the journal covers. The mapping grows by doubling the file; the zeroed end is
+// cut off when the journal is let go (a killed process leaves it, and reading stops there).
 //
 // The process that writes a journal holds a lock on it (flock) until it lets the journal go,
 // so another running instance of the program never takes it for a run that was cut short.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/run_journal.h"
 
@@ -56,13 +60,17 @@ public:
     bool close();
 
 private:
-    bool append(const std::string& bytes);
+    bool append(std::string_view bytes);
+    bool grow(std::size_t needed);
     bool setState(char state);
 
     std::string folder_;
     std::string path_;
     int fd_ = -1;
     bool intact_ = true;
+    char* map_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
     std::string buffer_;  // reused for every record
 };
 

@@ -58,8 +58,11 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     EXPECT_EQ(record.moves[1].to, u"/d/a.faultname");
     EXPECT_FALSE(record.moves[1].refused);
 
-    // The file itself, byte for byte.
-    const std::string bytes = readWholeFile(journal.path());
+    // The file itself, byte for byte, up to the zeroed end of its mapping.
+    std::string bytes = readWholeFile(journal.path());
+    const std::size_t end = bytes.find_last_not_of('\0') + 1;
+    EXPECT_EQ(bytes.find_first_not_of('\0', end), std::string::npos);
+    bytes.resize(end);
     EXPECT_EQ(bytes,
               "numora journal 1\nR convert\n"
               "p 9:/d/\xFF\xFE.txt 4:/d/a\n"
@@ -71,6 +74,35 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     record = readBack(journal, state);
     EXPECT_EQ(state, JournalState::Finished);
     EXPECT_TRUE(record.finished);
+}
+
+TEST(JournalFile, GrowsAsTheRunGoesOnAndIsCutToItsRecordsWhenLetGo) {
+    ScratchFolder scratch;
+    std::vector<PlannedMove> plan;
+    for (int i = 0; i < 5000; ++i) {
+        const Text name = u"/d/" + Text(200, u'a') + decodeFileName(std::to_string(i));
+        plan.push_back({name, name + u"_new"});
+    }
+    std::string path;
+    {
+        JournalFile journal(scratch.path());
+        journal.beginRun(RunKind::Convert, plan);
+        for (const PlannedMove& item : plan) {
+            journal.moving(item.path, item.target);
+        }
+        journal.endRun();
+        ASSERT_TRUE(journal.intact());
+        path = journal.path();
+        JournalState state{};
+        const RunRecord record = readBack(journal, state);
+        EXPECT_EQ(state, JournalState::Finished);
+        ASSERT_EQ(record.plan.size(), plan.size());
+        ASSERT_EQ(record.moves.size(), plan.size());
+        EXPECT_EQ(record.moves.back().to, plan.back().target);
+    }
+    const std::string bytes = readWholeFile(path);
+    EXPECT_GT(bytes.size(), std::size_t{2} << 20);  // past the first mapping of 1 MiB
+    EXPECT_EQ(bytes.back(), '\n');
 }
 
 TEST(JournalFile, ARecordCutShortIsIgnored) {
