@@ -3,9 +3,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "core/convert_marks.h"
+#include "core/journalled_run.h"
 #include "core/list_commands.h"
 #include "ui/entry_marks.h"
 #include "ui/qt_text.h"
@@ -238,8 +240,9 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 // Rows whose present names changed, announced in runs of adjacent rows.
 // Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
 // icon or tooltip changed are announced, as are the rows whose present names changed.
-ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
-    ConvertResult result = convertEntries(list_, fileSystem);
+ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
+    ConvertResult result = journal != nullptr ? convertWithJournal(list_, fileSystem, *journal)
+                                              : convertEntries(list_, fileSystem);
     if (result.message != ConvertResult::Message::UpdateFirst) {
         std::vector<std::size_t> marked = markOutcomes(list_, result);
         for (std::size_t row = 0; row < forecasts_.size(); ++row) {
@@ -252,8 +255,38 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
         marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
         announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
     }
-    announceRuns(result.changedRows, 0, {Qt::DisplayRole});
+    announcePresentNames(result.changedRows);
     return result;
+}
+
+void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
+    std::unordered_map<TextView, TextView> destination;
+    destination.reserve(moved.size());
+    for (const RestoreResult::Moved& m : moved) {
+        destination.emplace(m.from, m.to);
+    }
+    const char16_t separator = list_.pathStyle() == PathStyle::Windows ? u'\\' : u'/';
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        // The row's own item, else the nearest folder around it that moved.
+        const Text& path = list_.path(i);
+        for (std::size_t end = path.size(); end > 0;) {
+            const auto it = destination.find(TextView(path).substr(0, end));
+            if (it != destination.end()) {
+                list_.setPath(i, Text(it->second) + path.substr(end));
+                rows.push_back(i);
+                break;
+            }
+            const std::size_t separatorAt = path.rfind(separator, end - 1);
+            end = separatorAt == Text::npos ? 0 : separatorAt;
+        }
+    }
+    announcePresentNames(rows);
+}
+
+// `rows` ascending; each run of adjacent rows is announced once.
+void EntryListModel::announcePresentNames(const std::vector<std::size_t>& rows) {
+    announceRuns(rows, 0, {Qt::DisplayRole});
 }
 
 // Rows (ascending) announced in runs of adjacent rows.

@@ -30,6 +30,7 @@
 #include "core/file_system.h"
 #include "core/intake.h"
 #include "core/naming.h"
+#include "core/restore.h"
 #include "core/row_blocks.h"
 #include "core/services.h"
 #include "ui/forecast_runner.h"
@@ -67,7 +68,11 @@ public:
     NamingOutcome makeReplaceNames(const ReplaceOptions& replace, const FinishOptions& finish,
                                    const CaseMapper& caseMapper);
 
-    ConvertResult convert(FileSystem& fileSystem);
+    // Convert, written to the journal when one is given.
+    ConvertResult convert(FileSystem& fileSystem, RunJournal* journal = nullptr);
+    // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
+    // and so does every row inside a folder that moved.
+    void followMoves(const std::vector<RestoreResult::Moved>& moved);
 
     void clearAll();
     void deleteSelected();
@@ -108,6 +113,7 @@ private:
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);
     NamingOutcome announceNewNames(NamingOutcome outcome);
+    void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
 
