@@ -38,18 +38,6 @@ char16_t caseKeyUnit(char16_t c) {
     return c;
 }
 
-// FNV-1a over the case key's code units, its bits then mixed for the table's low bits.
-std::size_t caseKeyHash(TextView text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char16_t c : text) {
-        hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
-    }
-    hash ^= hash >> 31;
-    hash *= 0xbf58476d1ce4e5b9ull;
-    hash ^= hash >> 32;
-    return static_cast<std::size_t>(hash);
-}
-
 // Whether `path` lies inside `folder` (by case key): folder, a separator, more.
 bool insideByCaseKey(TextView path, TextView folder, PathStyle style) {
     return path.size() > folder.size() + 1 && isSeparator(path[folder.size()], style) &&
@@ -65,12 +53,15 @@ TextView folderOf(TextView path, PathStyle style) {
 
 }  // namespace
 
-// FNV-1a over the case key's code units.
+// FNV-1a over the case key's code units, its bits then mixed for the table's low bits.
 std::size_t caseKeyHash(TextView text) {
     std::uint64_t hash = 14695981039346656037ull;
     for (const char16_t c : text) {
         hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
     }
+    hash ^= hash >> 31;
+    hash *= 0xbf58476d1ce4e5b9ull;
+    hash ^= hash >> 32;
     return static_cast<std::size_t>(hash);
 }
 
