@@ -27,6 +27,7 @@
 
 #include "platform/process_info.h"
 #include "platform/settings_file.h"
+#include "platform/settings_folder.h"
 
 extern char** environ;
 
@@ -274,7 +275,7 @@ protected:
         folder_ = name;
         fs::copy_file(NUMORA_EXECUTABLE, folder_ / "numora");
         const Text exe = (folder_ / "numora").u16string();
-        ini_ = fs::path(settingsPathFor(exe, logonName()));
+        ini_ = fs::path(settingsPathIn(settingsFolder(exe), logonName()));
     }
     void TearDown() override {
         stop(program_);
