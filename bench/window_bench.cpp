@@ -3,7 +3,10 @@
 // the offscreen platform (its item model, its list view with the view's own layout and
 // paint, and the selection kept in step), events processed before the timer stops.
 //   Drop      one drop of 100,000 paths (Window: as file URLs, decoded)
-//   Update    serial-number naming of every entry
+//   Update    serial-number naming of every entry (Window: with the marks forecast for the
+//             rows shown; UpdateWithoutMarks: the window with the forecast turned off; the
+//             goal there is Window within 1.2 times WithoutMarks; the forecast's looks at the
+//             disk run on their own thread and are waited for outside the timer)
 //   MoveUp    Move up with every tenth entry selected
 //   Convert   renaming 100,000 real files in a temporary folder, between two name sets
 // The goal is a ratio: every Window run within 2 times its Engine run.
@@ -39,6 +42,7 @@
 #include "core/naming.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_text_services.h"
+#include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/user_messages.h"
@@ -183,16 +187,32 @@ void BM_Update_Engine(benchmark::State& state) {
     }
 }
 
-void BM_Update_Window(benchmark::State& state) {
+void runUpdates(benchmark::State& state, bool marks) {
     application();
     Window window;
     window.drop(Folder::instance().urls());
+    auto* model = qobject_cast<EntryListModel*>(window.list()->model());
+    model->setForecasting(marks);
     int start = 1;
     for (auto _ : state) {
         window.setStart(start++);
         window.form->Button1Click();
         QApplication::processEvents();
+        state.PauseTiming();
+        while (model->forecastsWaiting() != 0) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        state.ResumeTiming();
     }
+    state.counters["rows_asked"] = static_cast<double>(model->forecastsAsked());
+}
+
+void BM_Update_Window(benchmark::State& state) {
+    runUpdates(state, true);
+}
+
+void BM_Update_WindowWithoutMarks(benchmark::State& state) {
+    runUpdates(state, false);
 }
 
 void BM_MoveUp_Engine(benchmark::State& state) {
@@ -308,6 +328,7 @@ BENCHMARK(BM_Drop_Engine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Drop_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Update_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Update_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Update_WindowWithoutMarks)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoveUp_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoveUp_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DeleteSelected_Window)->Unit(benchmark::kMillisecond)->Iterations(5);

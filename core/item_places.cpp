@@ -65,6 +65,15 @@ TextView folderOf(TextView path, PathStyle style) {
 
 }  // namespace
 
+// FNV-1a over the case key's code units.
+std::size_t caseKeyHash(TextView text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t c : text) {
+        hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 bool sameCaseKey(TextView a, TextView b) {
     if (a.size() != b.size()) {
         return false;

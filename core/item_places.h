@@ -33,6 +33,8 @@ namespace numora {
 // Latin, Greek and Cyrillic, full width included); also for some others, which then cost a
 // look, no more. Only texts of one length can be the same.
 bool sameCaseKey(TextView a, TextView b);
+// A hash of the case key: equal for texts with the same case key.
+std::size_t caseKeyHash(TextView text);
 
 class ItemPlaces {
 public:

@@ -61,8 +61,10 @@ LinkMove moveByLink(const char* from, const char* to) {
         return LinkMove::Moved;
     }
     // The old name cannot go: take the new one away again, so that a refused move changes
-    // nothing.
+    // nothing. The caller learns why the old name stayed.
+    const int error = errno;
     ::unlink(to);
+    errno = error;
     return LinkMove::Refused;
 }
 
@@ -156,8 +158,16 @@ bool PosixFileSystem::exists(TextView path) {
 }
 
 bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
-    return encodeFrom(from) && encodePath(to, to_) &&
-           posix::moveNoReplace(from_.c_str(), to_.c_str());
+    if (!encodeFrom(from) || !encodePath(to, to_)) {
+        lastMoveError_ = EINVAL;
+        return false;
+    }
+    if (posix::moveNoReplace(from_.c_str(), to_.c_str())) {
+        lastMoveError_ = 0;
+        return true;
+    }
+    lastMoveError_ = errno;
+    return false;
 }
 
 }  // namespace numora

@@ -20,7 +20,8 @@ namespace posix {
 
 // Path names are NUL-terminated byte strings.
 bool exists(const char* path);
-// The kernel's no-replace rename and its fallbacks, as described above.
+// The kernel's no-replace rename and its fallbacks, as described above. On false, errno says
+// why (EEXIST when something is at `to`).
 bool moveNoReplace(const char* from, const char* to);
 
 // The two fallbacks on their own.
@@ -36,6 +37,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
+    int lastMoveError() const override { return lastMoveError_; }
 
 private:
     // Encodes `path` into from_, unless it is the path encoded last (Convert tests an item and
@@ -47,6 +49,7 @@ private:
     std::string from_;
     bool fromValid_ = true;  // the empty text, encoded
     std::string to_;
+    int lastMoveError_ = 0;
 };
 
 }  // namespace numora

@@ -2,8 +2,10 @@
 
 #include "core/raised_error.h"
 #include "platform/command_line_args.h"
+#include "platform/posix_file_system.h"
 #include "ui/application_icon.h"
 #include "ui/main_window.h"
+#include "ui/start_up_recovery.h"
 #include "ui/toolkit_translations.h"
 #include "ui/user_messages.h"
 
@@ -32,6 +34,10 @@ int runApplication(int argc, char** argv) {
     app.setWindowIcon(applicationIcon());
     // Ties the windows to the installed desktop entry numora.desktop (its icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("numora"));
+    // Before the window exists, so it takes no input meanwhile and lists the items under the
+    // names they are left with.
+    PosixFileSystem fileSystem;
+    recoverUnfinishedRuns(JournalFolder::standard(), fileSystem);
     TForm1 Form1(std::move(parameters));
     Form1.show();
     return app.exec();

@@ -1,9 +1,15 @@
 #include "ui/entry_list_model.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
+#include "core/convert_marks.h"
+#include "core/journalled_run.h"
 #include "core/list_commands.h"
+#include "ui/entry_marks.h"
 #include "ui/qt_text.h"
 
 namespace numora {
@@ -17,7 +23,17 @@ int toRow(std::size_t row) {
 }  // namespace
 
 EntryListModel::EntryListModel(EntryList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {}
+    : QAbstractTableModel(parent),
+      list_(list),
+      runner_(new ForecastRunner(
+          [this](std::uint64_t generation, ForecastRunner::Answers answers) {
+              takeForecasts(generation, std::move(answers));
+          },
+          this)) {}
+
+EntryListModel::~EntryListModel() {
+    delete runner_;  // waits for its thread, before the list goes
+}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : toRow(list_.size());
@@ -28,11 +44,137 @@ int EntryListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const Row& row = list_.row(static_cast<std::size_t>(index.row()));
-    return toQString(index.column() == 0 ? row.presentName : row.newName);
+    const auto i = static_cast<std::size_t>(index.row());
+    const Row& row = list_.row(i);
+    if (role == Qt::DisplayRole) {
+        return toQString(index.column() == 0 ? row.presentName : row.newName);
+    }
+    if (index.column() != 1 || (role != Qt::DecorationRole && role != Qt::ToolTipRole)) {
+        return {};
+    }
+    // The last Convert's mark comes first; a forecast that also finds a problem adds its line.
+    const EntryMark* will = forecastFor(i);
+    if (role == Qt::DecorationRole) {
+        if (row.mark) {
+            return markIcon(MarkTense::Did);
+        }
+        return will != nullptr ? QVariant(markIcon(MarkTense::Will)) : QVariant();
+    }
+    QStringList lines;
+    if (row.mark) {
+        lines << markText(row.mark, MarkTense::Did, row, list_.path(i));
+    }
+    if (will != nullptr) {
+        lines << markText(*will, MarkTense::Will, row, list_.path(i));
+    }
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+}
+
+// The forecast's mark for the row when it has one; asks for it the first time.
+const EntryMark* EntryListModel::forecastFor(std::size_t row) const {
+    if (!forecasting_ || row >= forecasts_.size()) {
+        return nullptr;
+    }
+    RowForecast& forecast = forecasts_[row];
+    switch (forecast.state) {
+        case Forecast::Unasked:
+            forecast.state = Forecast::Asked;
+            ++forecastsWaiting_;
+            if (toAsk_.empty()) {
+                QMetaObject::invokeMethod(const_cast<EntryListModel*>(this),
+                                          &EntryListModel::sendAsks, Qt::QueuedConnection);
+            }
+            toAsk_.push_back(row);
+            return nullptr;
+        case Forecast::Asked:
+            return nullptr;
+        case Forecast::Known:
+            return forecast.mark ? &forecast.mark : nullptr;
+    }
+    return nullptr;
+}
+
+// The rows asked for while views painted, in one request.
+void EntryListModel::sendAsks() {
+    if (toAsk_.empty()) {
+        return;
+    }
+    forecastsAsked_ += toAsk_.size();
+    if (forecasting_) {
+        runner_->ask(std::move(toAsk_));
+    }
+    toAsk_.clear();
+}
+
+void EntryListModel::takeForecasts(std::uint64_t generation, ForecastRunner::Answers answers) {
+    if (!forecasting_ || generation != generation_) {
+        return;
+    }
+    for (const auto& [row, mark] : answers) {
+        if (forecasts_[row].state == Forecast::Asked) {
+            --forecastsWaiting_;
+        }
+        forecasts_[row] = {Forecast::Known, mark};
+        if (mark) {
+            emit dataChanged(index(toRow(row), 1), index(toRow(row), 1),
+                             {Qt::DecorationRole, Qt::ToolTipRole});
+        }
+    }
+}
+
+void EntryListModel::setForecasting(bool on) {
+    forecastOn_ = on;
+    if (!on) {
+        stopForecast();
+    }
+}
+
+// A forecast over the list as it now stands. Convert refuses a list with a row without a new
+// name, so such a list has nothing to forecast.
+void EntryListModel::startForecast() {
+    stopForecast();
+    if (!forecastOn_ || list_.empty()) {
+        return;
+    }
+    std::vector<Text> newNames;
+    newNames.reserve(list_.size());
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.newName(i).empty()) {
+            return;
+        }
+        newNames.push_back(list_.newName(i));
+    }
+    generation_ = runner_->start(list_.pathStyle(), list_.paths(), std::move(newNames));
+    forecasts_.assign(list_.size(), RowForecast{});
+    forecasting_ = true;
+}
+
+void EntryListModel::restartForecastIfRunning() {
+    if (forecasting_) {
+        startForecast();
+    }
+}
+
+void EntryListModel::stopForecast() {
+    if (forecasting_) {
+        runner_->stop();
+    }
+    forecasting_ = false;
+    forecasts_.clear();
+    toAsk_.clear();
+    forecastsWaiting_ = 0;
+}
+
+int EntryListModel::firstMarkedRow() const {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.mark(i)) {
+            return toRow(i);
+        }
+    }
+    return -1;
 }
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -62,18 +204,23 @@ RowHooks EntryListModel::insertHooks() {
 }
 
 IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
+    stopForecast();
     return numora::dropIntake(list_, std::move(batch), collator, insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
+    stopForecast();
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
-// Update rewrites the new name of every row; a refused Update changes none.
+// Update rewrites the new name of every row (which drops the marks of rows whose new name
+// changed) and starts a forecast; a refused Update changes none.
 NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome) {
     if (outcome == NamingOutcome::Named && !list_.empty()) {
-        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1), {Qt::DisplayRole});
+        startForecast();
+        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
+                         {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
     }
     return outcome;
 }
@@ -91,22 +238,73 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 }
 
 // Rows whose present names changed, announced in runs of adjacent rows.
-ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
-    ConvertResult result = convertEntries(list_, fileSystem);
-    const std::vector<std::size_t>& rows = result.changedRows;
+// Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
+// icon or tooltip changed are announced, as are the rows whose present names changed.
+ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
+    ConvertResult result = journal != nullptr ? convertWithJournal(list_, fileSystem, *journal)
+                                              : convertEntries(list_, fileSystem);
+    if (result.message != ConvertResult::Message::UpdateFirst) {
+        std::vector<std::size_t> marked = markOutcomes(list_, result);
+        for (std::size_t row = 0; row < forecasts_.size(); ++row) {
+            if (forecasts_[row].state == Forecast::Known && forecasts_[row].mark) {
+                marked.push_back(row);
+            }
+        }
+        stopForecast();
+        std::sort(marked.begin(), marked.end());
+        marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+        announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
+    }
+    announcePresentNames(result.changedRows);
+    return result;
+}
+
+void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
+    std::unordered_map<TextView, TextView> destination;
+    destination.reserve(moved.size());
+    for (const RestoreResult::Moved& m : moved) {
+        destination.emplace(m.from, m.to);
+    }
+    const char16_t separator = list_.pathStyle() == PathStyle::Windows ? u'\\' : u'/';
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        // The row's own item, else the nearest folder around it that moved.
+        const Text& path = list_.path(i);
+        for (std::size_t end = path.size(); end > 0;) {
+            const auto it = destination.find(TextView(path).substr(0, end));
+            if (it != destination.end()) {
+                list_.setPath(i, Text(it->second) + path.substr(end));
+                rows.push_back(i);
+                break;
+            }
+            const std::size_t separatorAt = path.rfind(separator, end - 1);
+            end = separatorAt == Text::npos ? 0 : separatorAt;
+        }
+    }
+    announcePresentNames(rows);
+}
+
+// `rows` ascending; each run of adjacent rows is announced once.
+void EntryListModel::announcePresentNames(const std::vector<std::size_t>& rows) {
+    announceRuns(rows, 0, {Qt::DisplayRole});
+}
+
+// Rows (ascending) announced in runs of adjacent rows.
+void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int column,
+                                  const QList<int>& roles) {
     for (std::size_t k = 0; k < rows.size();) {
         std::size_t end = k + 1;
         while (end < rows.size() && rows[end] == rows[end - 1] + 1) {
             ++end;
         }
-        emit dataChanged(index(toRow(rows[k]), 0), index(toRow(rows[end - 1]), 0),
-                         {Qt::DisplayRole});
+        emit dataChanged(index(toRow(rows[k]), column), index(toRow(rows[end - 1]), column),
+                         roles);
         k = end;
     }
-    return result;
 }
 
 void EntryListModel::clearAll() {
+    stopForecast();
     beginResetModel();
     numora::clearAll(list_);
     endResetModel();
@@ -116,7 +314,19 @@ void EntryListModel::clearAll() {
 // under one change of layout, for the reason the moves are (see announceMoves); the
 // persistent indexes of removed rows become invalid, the others move up past the rows
 // removed above them.
+//
+// The forecast of a changed or reordered list starts again: which entry reaches a name first,
+// and which entries move away, depend on the list and its order.
 void EntryListModel::deleteSelected() {
+    const bool forecasting = forecasting_;
+    stopForecast();
+    removeSelectedRows();
+    if (forecasting) {
+        startForecast();
+    }
+}
+
+void EntryListModel::removeSelectedRows() {
     if (selectedRunCount() <= kMovesAnnouncedOneByOne) {
         numora::deleteSelected(
             list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
@@ -215,18 +425,22 @@ void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
 
 void EntryListModel::moveUp() {
     announceMoves(numora::moveUp(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::moveDown() {
     announceMoves(numora::moveDown(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::moveToTop() {
     announceMoves(numora::moveToTop(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::moveToBottom() {
     announceMoves(numora::moveToBottom(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::sort(const Collator& collator) {
@@ -235,6 +449,7 @@ void EntryListModel::sort(const Collator& collator) {
     remapPersistentRows(
         [&newRowOf](int row) { return toRow(newRowOf[static_cast<std::size_t>(row)]); });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    restartForecastIfRunning();
 }
 
 }  // namespace numora

@@ -113,7 +113,8 @@ void TForm1::setUpMenus() {
         action->setSeparator(true);
         return action;
     };
-    const QList<QAction*> items{G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"), S1};
+    const QList<QAction*> items{G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"), S1,
+                                separator("N5"), U1};
     PopupMenu1->addActions(items);
     // Added to the list, the commands' shortcuts act only while the list has the focus.
     for (QAction* action : items) {
@@ -163,6 +164,7 @@ void TForm1::connectHandlers() {
     bind(D1, &TForm1::D1Click);
     bind(B1, &TForm1::B1Click);
     bind(S1, &TForm1::S1Click);
+    bind(U1, &TForm1::U1Click);
     connect(Button1, &QPushButton::clicked, this, [this] { deliver([this] { Button1Click(); }); });
     connect(Button4, &QPushButton::clicked, this, [this] { deliver([this] { Button4Click(); }); });
     connect(NoPos, &RadioGroup::clicked, this, [this] { deliver([this] { NoPosClick(); }); });

@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "core/raised_error.h"
+#include "core/restore.h"
 #include "core/start_number.h"
 #include "platform/dropped_paths.h"
 #include "ui/entry_list_model.h"
@@ -59,12 +60,50 @@ void TForm1::Button1Click() {
     }
 }
 
-// Convert.
+// Convert, with its journal. Undo is offered when the run moved something and its journal
+// is whole.
 void TForm1::Button4Click() {
-    const ConvertResult result = model_->convert(fileSystem_);
+    lastRun_.reset();
+    U1->setEnabled(false);
+    std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
+    const ConvertResult result = model_->convert(fileSystem_, journal.get());
+    if (!result.changedRows.empty() && journal->intact()) {
+        lastRun_ = std::move(journal);
+        U1->setEnabled(true);
+    }
     const TextView message = messageText(result.message);
     if (!message.empty()) {
         showErrorDialog(this, toQString(message));
+    }
+    // Then the first entry that did not end under its new name is made current and shown.
+    if (const int row = model_->firstMarkedRow(); row >= 0) {
+        const QModelIndex marked = model_->index(row, 1);
+        ListView1->setCurrentIndex(marked);
+        ListView1->scrollTo(marked);
+    }
+}
+
+// Undo: every item of the last Convert goes back to its old name, listed or not; the rows
+// still listed follow their items and keep their new names.
+void TForm1::U1Click() {
+    if (lastRun_ == nullptr) {
+        return;
+    }
+    U1->setEnabled(false);
+    RunRecord record;
+    JournalState state{};
+    const bool read = lastRun_->read(record, state);
+    lastRun_.reset();  // let go, so the Undo's own journal replaces it when it ends
+    if (!read) {
+        showErrorDialog(this, toQString(messages::kUndoFailed));
+        return;
+    }
+    const std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
+    const RestoreResult result =
+        restoreRun(record, model_->list().pathStyle(), fileSystem_, *journal);
+    model_->followMoves(result.moved);
+    if (result.someLeft) {
+        showErrorDialog(this, toQString(messages::kUndoFailed));
     }
 }
 

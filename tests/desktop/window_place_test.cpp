@@ -274,6 +274,8 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         folder_ = name;
         fs::copy_file(NUMORA_EXECUTABLE, folder_ / "numora");
+        // The program keeps its settings where it decides to: beside itself, as the copy's
+        // folder is writable.
         const Text exe = (folder_ / "numora").u16string();
         ini_ = fs::path(settingsPathIn(settingsFolder(exe), logonName()));
     }
