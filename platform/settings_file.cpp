@@ -10,7 +10,7 @@
 
 namespace numora {
 
-Text settingsPathFor(TextView folder, const std::optional<Text>& userName) {
+Text settingsPathIn(TextView folder, const std::optional<Text>& userName) {
     Text path(folder);
     if (userName && !userName->empty()) {
         path += *userName;
@@ -36,9 +36,9 @@ void setProcessIdentityForTests(std::optional<ProcessIdentity> identity) {
 
 Text userSettingsPath() {
     if (const auto& identity = identityForTests()) {
-        return settingsPathFor(settingsFolder(identity->executablePath), identity->userName);
+        return settingsPathIn(settingsFolder(identity->executablePath), identity->userName);
     }
-    return settingsPathFor(settingsFolder(executablePath()), logonName());
+    return settingsPathIn(settingsFolder(executablePath()), logonName());
 }
 
 std::int32_t SettingsFile::readInteger(TextView section, TextView key,

@@ -12,9 +12,9 @@ namespace numora {
 // without a name:
 //   /opt/numora/  taro    ->  /opt/numora/taro.ini
 //   /opt/numora/  (none)  ->  /opt/numora/default.ini
-Text settingsPathFor(TextView folder, const std::optional<Text>& userName);
+Text settingsPathIn(TextView folder, const std::optional<Text>& userName);
 
-// settingsPathFor with this process's logon name, in the settings folder that fits where
+// settingsPathIn with this process's logon name, in the settings folder that fits where
 // its executable lies (beside it, or the user's configuration folder; settings_folder.h).
 Text userSettingsPath();
 

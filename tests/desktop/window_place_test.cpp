@@ -27,6 +27,7 @@
 
 #include "platform/process_info.h"
 #include "platform/settings_file.h"
+#include "platform/settings_folder.h"
 
 extern char** environ;
 
@@ -273,8 +274,10 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         folder_ = name;
         fs::copy_file(NUMORA_EXECUTABLE, folder_ / "numora");
-        // The copy's folder is writable, so the program keeps its settings beside itself.
-        ini_ = fs::path(settingsPathFor((folder_ / "").u16string(), logonName()));
+        // The program keeps its settings where it decides to: beside itself, as the copy's
+        // folder is writable.
+        const Text exe = (folder_ / "numora").u16string();
+        ini_ = fs::path(settingsPathIn(settingsFolder(exe), logonName()));
     }
     void TearDown() override {
         stop(program_);

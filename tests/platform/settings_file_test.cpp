@@ -24,7 +24,7 @@ TEST(SettingsFile, IsNamedAfterTheUserInItsFolder) {
         {u"/", u"taro", u"/taro.ini"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(settingsPathFor(c.folder, c.user), c.path);
+        EXPECT_EQ(settingsPathIn(c.folder, c.user), c.path);
     }
 }
 
