@@ -137,20 +137,28 @@ void EntryListModel::startForecast() {
     if (!forecastOn_ || list_.empty()) {
         return;
     }
-    std::vector<Text> newNames;
-    newNames.reserve(list_.size());
+    std::size_t units = 0;
     for (std::size_t i = 0; i < list_.size(); ++i) {
         if (list_.newName(i).empty()) {
             return;
         }
+        units += list_.newName(i).size();
+    }
+    NewNames newNames;
+    newNames.reserve(list_.size(), units);
+    for (std::size_t i = 0; i < list_.size(); ++i) {
         newNames.push_back(list_.newName(i));
     }
-    generation_ = runner_->start(list_.pathStyle(), list_.paths(), std::move(newNames));
+    if (!forecastPaths_) {
+        forecastPaths_ = std::make_shared<const std::vector<Text>>(list_.paths());
+    }
+    generation_ = runner_->start(list_.pathStyle(), forecastPaths_, std::move(newNames));
     forecasts_.assign(list_.size(), RowForecast{});
     forecasting_ = true;
 }
 
 void EntryListModel::restartForecastIfRunning() {
+    forecastPaths_.reset();
     if (forecasting_) {
         startForecast();
     }
@@ -203,12 +211,14 @@ RowHooks EntryListModel::insertHooks() {
 
 IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
     stopForecast();
+    forecastPaths_.reset();
     return numora::dropIntake(list_, std::move(batch), collator, insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
     stopForecast();
+    forecastPaths_.reset();
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
@@ -248,6 +258,7 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
             }
         }
         stopForecast();
+        forecastPaths_.reset();
         std::sort(marked.begin(), marked.end());
         marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
         announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
@@ -272,6 +283,7 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
 
 void EntryListModel::clearAll() {
     stopForecast();
+    forecastPaths_.reset();
     beginResetModel();
     numora::clearAll(list_);
     endResetModel();
@@ -282,6 +294,7 @@ void EntryListModel::clearAll() {
 void EntryListModel::deleteSelected() {
     const bool forecasting = forecasting_;
     stopForecast();
+    forecastPaths_.reset();
     numora::deleteSelected(
         list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
                 [this](RowRange) { endRemoveRows(); }});
