@@ -5,12 +5,16 @@
 // ..., the names serial mode gives with the header "photo_" in the middle position:
 //   WholeProcess    list the folder, take it in, name in serial mode, convert
 //   Convert         convert only (the list is taken in and named while paused)
+//   ConvertWithJournal  the same, writing its journal as the window's Convert does
 //   BareRenameLoop  one no-replace rename system call per file, names prepared beforehand
 //   BareLookAndRenameLoop  the same with one lstat of each file first: the fewest calls that
 //                   can tell a dangling link (which Convert must skip) from an item
 //   PerlRename      Debian's perl rename, names given on its standard input
 //   Mmv             mmv 'file_*' 'photo_#1'
-// The goal is a ratio: Convert within 1.3 times BareRenameLoop.
+//   DropIntake      a drop of the folder's files taken into an empty list (no renames;
+//                   the files are there all the same, as when a user drops them)
+// The goals are ratios: Convert within 1.3 times BareRenameLoop, DropIntake within 0.1, and
+// ConvertWithJournal within 1.1 times Convert.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -29,9 +33,11 @@
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "core/intake.h"
+#include "core/journalled_run.h"
 #include "core/naming.h"
 #include "core/serial_naming.h"
 #include "platform/file_name_codec.h"
+#include "platform/journal_file.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_text_services.h"
 
@@ -179,6 +185,27 @@ void BM_Convert(benchmark::State& state) {
     }
 }
 
+void BM_ConvertWithJournal(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    BenchFolder journals;
+    for (auto _ : state) {
+        state.PauseTiming();
+        startRun(state, folder, n);
+        EntryList list;
+        takeInAndName(folder, list);
+        state.ResumeTiming();
+        PosixFileSystem fileSystem;
+        JournalFile journal(journals.path());
+        const ConvertResult result = convertWithJournal(list, fileSystem, journal);
+        benchmark::DoNotOptimize(result.message);
+        if (!journal.intact()) {
+            state.SkipWithError("the journal was not written");
+        }
+        finishRun(state, folder, n);
+    }
+}
+
 // The bare loops' byte paths: file_<i> to photo_<i>, as Convert is asked to rename them.
 std::pair<std::vector<std::string>, std::vector<std::string>> renamePlan(const BenchFolder& folder,
                                                                          std::size_t n) {
@@ -190,6 +217,30 @@ std::pair<std::vector<std::string>, std::vector<std::string>> renamePlan(const B
         to.push_back(folder.path() + "/" + BenchFolder::name("photo_", i, w));
     }
     return {std::move(from), std::move(to)};
+}
+
+void BM_DropIntake(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    if (!folder.fill(n)) {
+        state.SkipWithError("cannot create the files");
+    }
+    const Text root = decodeFileName(folder.path()) + u"/";
+    const QtCollator collator(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Text> paths;
+        for (const auto& name : folder.names()) {
+            paths.push_back(root + decodeFileName(name));
+        }
+        EntryList list;
+        state.ResumeTiming();
+        dropIntake(list, std::move(paths), collator);
+        benchmark::DoNotOptimize(list.size());
+        state.PauseTiming();
+        list = EntryList();  // freed outside the timer, as the window keeps its list
+        state.ResumeTiming();
+    }
 }
 
 void BM_BareRenameLoop(benchmark::State& state) {
@@ -280,9 +331,11 @@ void BM_Mmv(benchmark::State& state) {
 NUMORA_RENAME_BENCH(BM_BareRenameLoop);
 NUMORA_RENAME_BENCH(BM_BareLookAndRenameLoop);
 NUMORA_RENAME_BENCH(BM_Convert);
+NUMORA_RENAME_BENCH(BM_ConvertWithJournal);
 NUMORA_RENAME_BENCH(BM_WholeProcess);
 NUMORA_RENAME_BENCH(BM_PerlRename);
 NUMORA_RENAME_BENCH(BM_Mmv);
+NUMORA_RENAME_BENCH(BM_DropIntake);
 
 }  // namespace
 }  // namespace numora

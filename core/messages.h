@@ -13,5 +13,8 @@ inline constexpr char16_t kConvertFailed[] = u"ファイル名の変換に失敗
 inline constexpr char16_t kHelpNotFoundHead[] = u"ヘルプファイル";
 inline constexpr char16_t kHelpNotFoundTail[] = u"が見つかりません";
 inline constexpr char16_t kCannotWrite[] = u"%s に書き込めません";
+inline constexpr char16_t kUndoFailed[] = u"元に戻せなかったファイルがあります";
+inline constexpr char16_t kUnfinishedRun[] =
+    u"前回の変換が途中で終わっています。名前を元に戻しますか？";
 
 }  // namespace numora::messages

@@ -3,9 +3,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "core/convert_marks.h"
+#include "core/journalled_run.h"
 #include "core/list_commands.h"
 #include "ui/entry_marks.h"
 #include "ui/qt_text.h"
@@ -245,11 +247,11 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
     return announceNewNames(MakeReplaceNames(list_, replace, finish, caseMapper, 0));
 }
 
-// Rows whose present names changed, announced in runs of adjacent rows.
 // Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
 // icon or tooltip changed are announced, as are the rows whose present names changed.
-ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
-    ConvertResult result = convertEntries(list_, fileSystem);
+ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
+    ConvertResult result = journal != nullptr ? convertWithJournal(list_, fileSystem, *journal)
+                                              : convertEntries(list_, fileSystem);
     if (result.message != ConvertResult::Message::UpdateFirst) {
         std::vector<std::size_t> marked = markOutcomes(list_, result);
         for (std::size_t row = 0; row < forecasts_.size(); ++row) {
@@ -263,8 +265,49 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
         marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
         announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
     }
-    announceRuns(result.changedRows, 0, {Qt::DisplayRole});
+    announcePresentNames(result.changedRows);
     return result;
+}
+
+// The marks spoke of the run now undone, and a forecast of the paths before: both go.
+void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
+    stopForecast();
+    forecastPaths_.reset();
+    std::vector<std::size_t> unmarked;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.mark(i)) {
+            list_.setMark(i, {});
+            unmarked.push_back(i);
+        }
+    }
+    announceRuns(unmarked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
+    std::unordered_map<TextView, TextView> destination;
+    destination.reserve(moved.size());
+    for (const RestoreResult::Moved& m : moved) {
+        destination.emplace(m.from, m.to);
+    }
+    const char16_t separator = list_.pathStyle() == PathStyle::Windows ? u'\\' : u'/';
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        // The row's own item, else the nearest folder around it that moved.
+        const Text& path = list_.path(i);
+        for (std::size_t end = path.size(); end > 0;) {
+            const auto it = destination.find(TextView(path).substr(0, end));
+            if (it != destination.end()) {
+                list_.setPath(i, Text(it->second) + path.substr(end));
+                rows.push_back(i);
+                break;
+            }
+            const std::size_t separatorAt = path.rfind(separator, end - 1);
+            end = separatorAt == Text::npos ? 0 : separatorAt;
+        }
+    }
+    announcePresentNames(rows);
+}
+
+// `rows` ascending; each run of adjacent rows is announced once.
+void EntryListModel::announcePresentNames(const std::vector<std::size_t>& rows) {
+    announceRuns(rows, 0, {Qt::DisplayRole});
 }
 
 // Rows (ascending) announced in runs of adjacent rows.
@@ -289,18 +332,60 @@ void EntryListModel::clearAll() {
     endResetModel();
 }
 
+// A few runs are removed one by one as the command removes them. Many runs are removed
+// under one change of layout, for the reason the moves are (see announceMoves); the
+// persistent indexes of removed rows become invalid, the others move up past the rows
+// removed above them.
+//
 // The forecast of a changed or reordered list starts again: which entry reaches a name first,
 // and which entries move away, depend on the list and its order.
 void EntryListModel::deleteSelected() {
     const bool forecasting = forecasting_;
     stopForecast();
     forecastPaths_.reset();
-    numora::deleteSelected(
-        list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
-                [this](RowRange) { endRemoveRows(); }});
+    removeSelectedRows();
     if (forecasting) {
         startForecast();
     }
+}
+
+void EntryListModel::removeSelectedRows() {
+    if (selectedRunCount() <= kMovesAnnouncedOneByOne) {
+        numora::deleteSelected(
+            list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
+                    [this](RowRange) { endRemoveRows(); }});
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    std::vector<RowRange> removed = numora::deleteSelected(list_);
+    std::reverse(removed.begin(), removed.end());  // top down
+    // removedAbove[k]: the rows removed by the runs before run k.
+    std::vector<int> removedAbove(removed.size() + 1, 0);
+    for (std::size_t k = 0; k < removed.size(); ++k) {
+        removedAbove[k + 1] = removedAbove[k] + toRow(removed[k].last - removed[k].first + 1);
+    }
+    remapPersistentRows([&](int row) {
+        // The first run that ends at or below the row.
+        const auto run =
+            std::partition_point(removed.begin(), removed.end(),
+                                 [row](const RowRange& r) { return toRow(r.last) < row; });
+        const auto k = static_cast<std::size_t>(run - removed.begin());
+        if (run != removed.end() && toRow(run->first) <= row) {
+            return -1;
+        }
+        return row - removedAbove[k];
+    });
+    emit layoutChanged();
+}
+
+std::size_t EntryListModel::selectedRunCount() const {
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.selected(i) && (i == 0 || !list_.selected(i - 1))) {
+            ++runs;
+        }
+    }
+    return runs;
 }
 
 namespace {
@@ -347,14 +432,16 @@ void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
     emit layoutChanged();
 }
 
-// Every persistent index follows its entry to the row rowAfter(row).
+// Every persistent index follows its entry to the row rowAfter(row); one whose entry is gone
+// (rowAfter gives -1) becomes invalid.
 template <typename RowAfter>
 void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
-        after << this->index(rowAfter(index.row()), index.column());
+        const int row = rowAfter(index.row());
+        after << (row < 0 ? QModelIndex() : this->index(row, index.column()));
     }
     changePersistentIndexList(before, after);
 }

@@ -3,8 +3,9 @@
 // The model holds a reference to the window's EntryList and is the only code that changes
 // it: each engine command runs inside the notifications its views need, exactly for the rows
 // it touches. Intake inserts rows; Update changes column 1 of every row; Convert changes
-// column 0 of the rows whose items moved; Delete selected removes each run of selected rows;
-// the moves announce each moved block (a great many blocks at once: one layout change);
+// column 0 of the rows whose items moved; Delete selected removes each run of selected rows
+// and the moves announce each moved block (a great many runs or blocks at once: one change
+// of layout);
 // Sort is a layout change; Clear all is a reset.
 //
 // Marks (see entry_marks.h): after Convert, every entry that did not end under its new name
@@ -30,6 +31,7 @@
 #include "core/file_system.h"
 #include "core/intake.h"
 #include "core/naming.h"
+#include "core/restore.h"
 #include "core/row_blocks.h"
 #include "core/services.h"
 #include "ui/forecast_runner.h"
@@ -40,7 +42,8 @@ class EntryListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Up to this many moved blocks are announced block by block, more as a change of layout.
+    // Up to this many moved blocks or removed runs are announced one by one, more as one
+    // change of layout.
     static constexpr std::size_t kMovesAnnouncedOneByOne = 64;
 
     explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
@@ -66,7 +69,11 @@ public:
     NamingOutcome makeReplaceNames(const ReplaceOptions& replace, const FinishOptions& finish,
                                    const CaseMapper& caseMapper);
 
-    ConvertResult convert(FileSystem& fileSystem);
+    // Convert, written to the journal when one is given.
+    ConvertResult convert(FileSystem& fileSystem, RunJournal* journal = nullptr);
+    // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
+    // and so does every row inside a folder that moved.
+    void followMoves(const std::vector<RestoreResult::Moved>& moved);
 
     void clearAll();
     void deleteSelected();
@@ -101,10 +108,13 @@ private:
     void announceRuns(const std::vector<std::size_t>& rows, int column, const QList<int>& roles);
 
     RowHooks insertHooks();
+    void removeSelectedRows();
+    std::size_t selectedRunCount() const;
     void announceMoves(const std::vector<RowMove>& moves);
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);
     NamingOutcome announceNewNames(NamingOutcome outcome);
+    void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
 

@@ -20,6 +20,7 @@
 
 #include "core/entry_list.h"
 #include "core/text.h"
+#include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_text_services.h"
 #include "ui/anchors.h"
@@ -27,6 +28,7 @@
 
 class QLineEdit;
 class QMenu;
+class QStackedWidget;
 
 namespace numora {
 
@@ -64,6 +66,9 @@ public:
     void D1Click();
     void B1Click();
     void S1Click();
+    // Undo of this window's last Convert; enabled from a Convert that moved something until
+    // the next Convert or Undo.
+    void U1Click();
 
     // Files and folders dropped anywhere on the window.
     void WMDropFiles(const QList<QUrl>& urls);
@@ -71,9 +76,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,6 +102,7 @@ private:
     EntryListModel* model_ = nullptr;
     QString UserIni;
     QMenu* PopupMenu1 = nullptr;
+    QStackedWidget* pageStack_ = nullptr;  // holds the pages of PageControl1
 
     std::vector<Text> parameters_;
     bool shown_ = false;
@@ -112,6 +115,9 @@ private:
     QtCollator intakeCollator_{false};
     QtCollator sortCollator_{true};
     PosixFileSystem fileSystem_;
+    JournalFolder journalFolder_ = JournalFolder::standard();
+    // The journal of the last Convert, held while Undo may put it back.
+    std::unique_ptr<JournalFile> lastRun_;
 };
 
 }  // namespace numora

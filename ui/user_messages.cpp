@@ -78,6 +78,18 @@ void showErrorDialog(QWidget* owner, const QString& message) {
     runModal(box);
 }
 
+bool askQuestion(QWidget* owner, const QString& question) {
+    CentredMessageBox box(QMessageBox::Question, applicationTitle(), shownText(question),
+                          QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    runModal(box);
+    return box.clickedButton() == yes;
+}
+
 void showErrorBox(const QString& message) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();

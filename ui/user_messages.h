@@ -22,6 +22,10 @@ namespace numora {
 // Shows the error dialog and returns when the user has dismissed it.
 void showErrorDialog(QWidget* owner, const QString& message);
 
+// Asks a yes-or-no question in a modal box captioned with the application title, with the
+// buttons はい (the default: Return) and いいえ (also Esc and the close box). True for はい.
+bool askQuestion(QWidget* owner, const QString& question);
+
 // Shows the error box for a raised error's message. Ends any mouse grab first.
 void showErrorBox(const QString& message);
 void reportRaisedError(const RaisedError& error);
@@ -35,7 +39,7 @@ QString applicationTitleFor(const QString& executablePath);
 // The title of this run, made once from the running executable's path.
 QString applicationTitle();
 
-// Tests answer modal dialogs through this hook: when set, every error dialog and error box
+// Tests answer modal dialogs through this hook: when set, every error dialog, question and error box
 // calls it with the shown dialog (already visible) instead of waiting for a person.
 using ModalHook = std::function<void(QWidget* dialog)>;
 void setModalHookForTests(ModalHook hook);

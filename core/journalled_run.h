@@ -1,0 +1,50 @@
+// Runs of moves that write their journal as they go: the file system seen through a journal,
+// and Convert with its journal.
+#pragma once
+
+#include <vector>
+
+#include "core/convert.h"
+#include "core/entry_list.h"
+#include "core/file_system.h"
+#include "core/run_journal.h"
+
+namespace numora {
+
+// Hands every look and move on to the file system underneath, and writes each move to the
+// journal: announced before it is tried, followed by refused() when it did not happen. The
+// plan goes into the journal just before the first move (or at begin()), so a run that moves
+// nothing leaves no journal.
+class JournalledFileSystem final : public FileSystem {
+public:
+    JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
+                         std::vector<PlannedMove> plan);
+
+    bool exists(TextView path) override;
+    bool moveNoReplace(TextView from, TextView to) override;
+
+    // Records the plan now, if it is not recorded yet.
+    void begin();
+    // Marks the run finished, when it was begun.
+    void end();
+
+    bool begun() const { return begun_; }
+    bool movedAny() const { return movedAny_; }
+
+private:
+    FileSystem& inner_;
+    RunJournal& journal_;
+    RunKind kind_;
+    std::vector<PlannedMove> plan_;
+    bool begun_ = false;
+    bool movedAny_ = false;
+};
+
+// Convert's plan: the path and target of every entry whose target is not its path (the
+// others are never moved).
+std::vector<PlannedMove> convertPlan(const EntryList& list);
+
+// The Convert command, recorded in the journal.
+ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal);
+
+}  // namespace numora

@@ -1,0 +1,184 @@
+#include "core/restore.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <numeric>
+
+#include "core/convert.h"
+#include "core/entry_list.h"
+#include "core/journalled_run.h"
+#include "core/name_rules.h"
+
+namespace numora {
+namespace {
+
+// Where the journal leaves each item of the plan.
+struct Replay {
+    std::vector<Text> at;
+    // Index of the item's last move made, -1 when it never moved.
+    std::vector<std::ptrdiff_t> lastMove;
+    // Whether the item is still known to stand at `at`: false when another item has moved
+    // onto that path since (the item itself was gone).
+    std::vector<bool> tracked;
+};
+
+// The items standing inside the folder `from` (at any depth) now stand inside `to`.
+void carryContents(std::map<Text, std::size_t>& holder, Replay& r, const Text& from, const Text& to,
+                   char16_t separator) {
+    const Text inside = from + separator;
+    std::vector<std::pair<Text, std::size_t>> carried;
+    auto it = holder.lower_bound(inside);
+    while (it != holder.end() && it->first.starts_with(inside)) {
+        carried.emplace_back(to + separator + it->first.substr(inside.size()), it->second);
+        it = holder.erase(it);
+    }
+    for (auto& [path, i] : carried) {
+        r.at[i] = path;
+        holder.insert_or_assign(std::move(path), i);
+    }
+}
+
+// `lastMoveMade` settles the last move of an unfinished run.
+template <typename LastMoveMade>
+Replay replay(const RunRecord& record, PathStyle style, LastMoveMade lastMoveMade) {
+    const char16_t separator = style == PathStyle::Windows ? u'\\' : u'/';
+    const std::size_t n = record.plan.size();
+    Replay r{std::vector<Text>(n), std::vector<std::ptrdiff_t>(n, -1), std::vector<bool>(n)};
+    // Ordered, so that the items inside a folder are found together.
+    std::map<Text, std::size_t> holder;
+    for (std::size_t i = 0; i < n; ++i) {
+        r.at[i] = record.plan[i].path;
+        holder.insert_or_assign(r.at[i], i);
+    }
+    for (std::size_t k = 0; k < record.moves.size(); ++k) {
+        const RunRecord::Move& move = record.moves[k];
+        if (move.refused) {
+            continue;
+        }
+        if (!record.finished && k + 1 == record.moves.size() && !lastMoveMade(move)) {
+            continue;
+        }
+        const auto it = holder.find(move.from);
+        if (it == holder.end()) {
+            continue;
+        }
+        const std::size_t i = it->second;
+        holder.erase(it);
+        holder.insert_or_assign(move.to, i);
+        r.at[i] = move.to;
+        r.lastMove[i] = static_cast<std::ptrdiff_t>(k);
+        carryContents(holder, r, move.from, move.to, separator);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto it = holder.find(r.at[i]);
+        r.tracked[i] = it != holder.end() && it->second == i;
+    }
+    return r;
+}
+
+// Moves a parked item back to `name` in its folder; the listed items inside it follow.
+void unpark(EntryList& list, std::size_t i, const Text& name, FileSystem& fileSystem) {
+    const Text parked = list.path(i);
+    Text back = directoryPrefix(parked, list.pathStyle()) + name;
+    if (back == parked || !fileSystem.moveNoReplace(parked, back)) {
+        return;
+    }
+    const Text inside = parked + (list.pathStyle() == PathStyle::Windows ? u'\\' : u'/');
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        if (list.path(j).starts_with(inside)) {
+            list.setPath(j, back + list.path(j).substr(parked.size()));
+        }
+    }
+    list.setPath(i, std::move(back));
+}
+
+const Text& oldName(const RunRecord& record, std::size_t i) {
+    return record.kind == RunKind::Convert ? record.plan[i].path : record.plan[i].target;
+}
+
+}  // namespace
+
+std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
+                                         FileSystem& fileSystem) {
+    const Replay r = replay(record, style, [&](const RunRecord::Move& move) {
+        return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
+    });
+    std::vector<std::size_t> order(record.plan.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (record.kind == RunKind::Convert) {
+        // A Restore run's plan is in this order already.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return r.lastMove[a] > r.lastMove[b];
+        });
+    }
+    std::vector<PlannedMove> places;
+    for (const std::size_t i : order) {
+        const Text& home = oldName(record, i);
+        if (r.tracked[i] && r.at[i] != home) {
+            places.push_back({r.at[i], home});
+        }
+    }
+    return places;
+}
+
+bool needsRestoring(const RunRecord& record, PathStyle style) {
+    const Replay r = replay(record, style, [](const RunRecord::Move&) { return true; });
+    for (std::size_t i = 0; i < record.plan.size(); ++i) {
+        if (r.tracked[i] && r.at[i] != oldName(record, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
+                           FileSystem& fileSystem) {
+    RestoreResult result;
+    // Each item takes back its old name in the folder that holds it; a listed folder that goes
+    // back takes the items inside it along (Convert's own rule), so the order does not matter.
+    EntryList list(style);
+    for (const PlannedMove& place : places) {
+        list.appendPath(place.path);
+    }
+    list.AddListItems(0);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        list.setNewName(i, fileNamePart(places[i].target, style));
+    }
+    const ConvertResult converted = convertEntries(list, fileSystem);
+    if (converted.outcomes.size() != places.size()) {
+        // Refused as a whole: some old name is empty (not a journal this program wrote).
+        result.someLeft = !places.empty();
+        return result;
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // Parked on the way and still kept from its old name: back to the name it had.
+        if (converted.outcomes[i] == EntryOutcome::Parked) {
+            unpark(list, i, fileNamePart(places[i].path, style), fileSystem);
+        }
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (list.path(i) != places[i].path) {
+            result.moved.push_back({places[i].path, list.path(i)});
+        }
+        if (list.path(i) != places[i].target) {
+            result.someLeft = true;
+        }
+    }
+    return result;
+}
+
+RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
+                         RunJournal& journal, const std::function<void()>& planRecorded) {
+    std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem);
+    JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, places);
+    journalled.begin();
+    if (planRecorded) {
+        planRecorded();
+    }
+    RestoreResult result = restoreItems(places, style, journalled);
+    journalled.end();
+    return result;
+}
+
+}  // namespace numora

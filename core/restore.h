@@ -1,0 +1,65 @@
+// Putting the items of a run back under their old names: the rule that turns a run's journal
+// and the disk into the moves that undo it. Undo after a finished Convert and recovery after
+// a killed one are the same thing; so is finishing a killed Undo.
+//
+// Where an item is: start at its plan path and follow the moves that were made; a folder that
+// moved takes the items inside it along. A move made from a path belongs to the item that
+// arrived there last (an entry whose item had vanished
+// before the run still names its old path, which another item may have taken since). The
+// last move of an unfinished run was made when its source is gone and its target is there;
+// while its source is there it was not (a move refused because its target was taken leaves
+// both), which holds unless some other program made a new item under the source's name
+// between the kill and the next start.
+//
+//   plan a->b, b->a (swap);  moves  a->b refused, a->b.faultname, b->a, [b.faultname->b]
+//   killed before the last move:  items at b.faultname (old name a) and a (old name b)
+//   put back:  a->b refused, a->b.faultname;  b.faultname->a;  second pass b.faultname->b
+//
+// Items go back in the reverse order of their last moves. Each takes back its old name in the
+// folder that holds it, and a listed folder takes the listed items inside it along (as in
+// Convert), so a folder renamed before or after a file inside it comes back with it.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/run_journal.h"
+#include "core/text.h"
+
+namespace numora {
+
+// The items of the run that are not under their old names: path is where the item is now,
+// target its old name. In the order in which they are to be put back.
+std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
+                                         FileSystem& fileSystem);
+
+// Whether the journal alone shows that some item may not be under its old name (the last move
+// of an unfinished run counted as made). A run that never got to move anything has nothing
+// to put back and need not be asked about.
+bool needsRestoring(const RunRecord& record, PathStyle style);
+
+struct RestoreResult {
+    struct Moved {
+        Text from;  // where the item was before the items were put back
+        Text to;    // where it is now
+    };
+    std::vector<Moved> moved;
+    // Some item is not under its old name: the name was taken, or the item was not there.
+    bool someLeft = false;
+};
+
+// Moves every item from its path to the file name of its target in up to two passes, as
+// Convert does, so chains, swaps and cycles among the items resolve in any order. An item
+// that cannot reach its target is moved back to the name it had, if it was parked on the way;
+// it is left where it stands otherwise.
+RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
+                           FileSystem& fileSystem);
+
+// The whole of putting a run back, written to `journal` as a run of its own: the places to
+// restore (placesToRestore), the plan recorded before the first move, then `planRecorded`
+// (where the caller closes the journal it read), then the moves.
+RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
+                         RunJournal& journal, const std::function<void()>& planRecorded = {});
+
+}  // namespace numora

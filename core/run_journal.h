@@ -1,0 +1,67 @@
+// The journal of a run of moves: what a run writes down as it goes, so that its items can be
+// put back under their old names later (Undo) or after the process was killed halfway
+// (recovery at the next start).
+//
+// Before its first move a run records its plan: for every item it may move, the path the
+// item had when the run began and the path the run means it to reach. Each move is then
+// announced just before it is tried, and a move that did not happen is followed by
+// refused(). So at any instant the journal and the disk together tell where every item is:
+// every announced move but the last is settled by the journal itself, and the last one by
+// looking whether its source is still there (a move never replaces anything, so a move that
+// was made has emptied its source).
+//
+//   plan  a -> b,  b -> c                  (Convert of the chain a->b, b->c)
+//   move  a -> b          refused          (b is taken)
+//   move  a -> b.faultname                 (parked)
+//   move  b -> c
+//   move  b.faultname -> b                 <- killed here: made when b.faultname is gone
+#pragma once
+
+#include <vector>
+
+#include "core/text.h"
+
+namespace numora {
+
+enum class RunKind {
+    // Convert: an item's old name is its path in the plan.
+    Convert,
+    // Undo or recovery: the plan takes each item from where an earlier run left it back to
+    // its old name, the plan's target. Putting such a run back means finishing it.
+    Restore,
+};
+
+struct PlannedMove {
+    Text path;    // where the item was when the run began
+    Text target;  // where the run means it to go
+};
+
+class RunJournal {
+public:
+    virtual ~RunJournal() = default;
+
+    virtual void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) = 0;
+    // Written before the move is tried.
+    virtual void moving(TextView from, TextView to) = 0;
+    // The move announced last did not happen.
+    virtual void refused() = 0;
+    virtual void endRun() = 0;
+};
+
+// A run as its journal tells it when read back.
+struct RunRecord {
+    struct Move {
+        Text from;
+        Text to;
+        bool refused = false;
+    };
+
+    RunKind kind = RunKind::Convert;
+    std::vector<PlannedMove> plan;
+    // In the order announced. Unless the run finished, the last move that is not refused may
+    // or may not have been made.
+    std::vector<Move> moves;
+    bool finished = false;
+};
+
+}  // namespace numora

@@ -1,0 +1,80 @@
+// One run's journal on disk (see core/run_journal.h for what a run records and why).
+//
+// The file, bytes; a name is written as its length in decimal, a colon and its bytes exactly
+// as the file system has them (the file-name codec's encoding), so any name comes back as it
+// was:
+//
+//   numora journal 1\n
+//   R convert\n                      state (one byte at offset 17), and convert or restore
+//   p 6:/d/a.c 6:/d/b.c\n            one per planned item: its path, its target
+//   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
+//   r\n                              the move announced last did not happen
+//
+// The state is R while the run is under way, F once it has finished, and C when a run that
+// did not finish has been dealt with at a later start (put back or left, as the user chose).
+// Records are stored through a shared mapping of the file, without a system call per record
+// and without a sync: a process that is killed keeps every record it stored (the kernel holds
+// the pages and writes them out), a record cut short is ignored when read, and power loss is
+// beyond what the journal covers. The mapping grows by doubling the file; the zeroed end is
+// cut off when the journal is let go (a killed process leaves it, and reading stops there).
+//
+// The process that writes a journal holds a lock on it (flock) until it lets the journal go,
+// so another running instance of the program never takes it for a run that was cut short.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/run_journal.h"
+
+namespace numora {
+
+enum class JournalState { Running, Finished, Closed };
+
+class JournalFile final : public RunJournal {
+public:
+    // A journal to be made in `folder` when its run begins.
+    explicit JournalFile(std::string folder);
+    // An existing journal, opened and locked by the journal folder.
+    JournalFile(std::string folder, std::string path, int fd);
+    ~JournalFile() override;
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) override;
+    void moving(TextView from, TextView to) override;
+    void refused() override;
+    // Marks the run finished and removes the folder's older journals.
+    void endRun() override;
+
+    // Whether the file was made and every record so far reached it.
+    bool intact() const { return fd_ >= 0 && intact_; }
+    const std::string& path() const { return path_; }
+
+    // Reads only the state. False when the file is not a journal.
+    bool readState(JournalState& state) const;
+    // Reads the journal back. False when it cannot be read or is not a journal.
+    bool read(RunRecord& record, JournalState& state) const;
+    // Marks a run that did not finish as dealt with.
+    bool close();
+
+private:
+    bool append(std::string_view bytes);
+    bool grow(std::size_t needed);
+    bool setState(char state);
+
+    std::string folder_;
+    std::string path_;
+    int fd_ = -1;
+    bool intact_ = true;
+    char* map_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    std::string buffer_;  // reused for every record
+};
+
+// Parses a journal's bytes. False when they do not begin as a journal does.
+bool parseJournal(const std::string& bytes, RunRecord& record, JournalState& state);
+
+}  // namespace numora

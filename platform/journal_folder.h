@@ -1,0 +1,45 @@
+// The folder that holds the journals of the runs: $XDG_STATE_HOME/numora, or
+// ~/.local/state/numora when XDG_STATE_HOME is not set (or not an absolute path). Each run
+// has a file of its own, named after the time it began and the process:
+// 01765958400123456789-4711.journal. A journal is made under a hidden name (a leading full
+// stop) and takes its own name once it is locked and holds its plan, so nothing ever finds a
+// journal half made. Only the last run's journal is kept once a run ends, together with
+// journals that another running instance holds and those of runs that did not finish (they
+// wait for the next start).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/journal_file.h"
+
+namespace numora {
+
+class JournalFolder {
+public:
+    explicit JournalFolder(std::string path) : path_(std::move(path)) {}
+    // The folder of this user, as above.
+    static JournalFolder standard();
+
+    const std::string& path() const { return path_; }
+
+    // A journal for a run about to begin; its file is made when the run begins.
+    std::unique_ptr<JournalFile> newJournal() const;
+
+    // The journals of runs that did not finish and whose process has gone, newest first,
+    // each held until it is released.
+    std::vector<std::unique_ptr<JournalFile>> unfinishedRuns() const;
+
+private:
+    std::string path_;
+};
+
+// Removes every journal in the folder but `keep` that no process holds and whose run is
+// finished or closed, and hidden ones that no process holds.
+void removeSettledJournals(const std::string& folder, const std::string& keep);
+
+// Makes the folder and its missing parents (mode 0700). False when it cannot be made.
+bool makeJournalFolder(const std::string& folder);
+
+}  // namespace numora

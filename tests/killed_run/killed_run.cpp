@@ -1,0 +1,133 @@
+// A process that converts a list of files with its journal, or converts them and then puts
+// them back (Undo), and kills itself with SIGKILL at a chosen move: the kill tests run it and
+// then recover what it left.
+//
+//   numora_killed_run convert|convert-undo <list file> <journal folder> [<move> before|after]
+//
+// The list file holds NUL-terminated byte strings, a path and its new name for each entry.
+// <move> counts the moves tried (from 1) in Convert, or in the Undo after a whole Convert;
+// the process kills itself just before that move is made or just after it. Without a move it
+// runs to its end and exits with 0.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/entry_list.h"
+#include "core/journalled_run.h"
+#include "core/restore.h"
+#include "platform/file_name_codec.h"
+#include "platform/journal_folder.h"
+#include "platform/posix_file_system.h"
+
+namespace numora {
+namespace {
+
+[[noreturn]] void killNow() {
+    ::kill(::getpid(), SIGKILL);
+    for (;;) {
+        ::pause();
+    }
+}
+
+class KillingFileSystem final : public FileSystem {
+public:
+    KillingFileSystem(FileSystem& inner, long killAt, bool afterMove)
+        : inner_(inner), killAt_(killAt), afterMove_(afterMove) {}
+
+    // Counting starts again (for the Undo after a whole Convert).
+    void arm(bool on) { armed_ = on; }
+
+    bool exists(TextView path) override { return inner_.exists(path); }
+    bool moveNoReplace(TextView from, TextView to) override {
+        const bool kill = armed_ && ++moves_ == killAt_;
+        if (kill && !afterMove_) {
+            killNow();
+        }
+        const bool made = inner_.moveNoReplace(from, to);
+        if (kill) {
+            killNow();
+        }
+        return made;
+    }
+
+private:
+    FileSystem& inner_;
+    long killAt_;
+    bool afterMove_;
+    bool armed_ = true;
+    long moves_ = 0;
+};
+
+bool readList(const char* file, EntryList& list) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find('\0', at);
+        if (end == std::string::npos) {
+            return false;
+        }
+        parts.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    if (parts.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        list.appendPath(decodeFileName(parts[i]));
+    }
+    list.AddListItems(0);
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        list.setNewName(i / 2, decodeFileName(parts[i + 1]));
+    }
+    return true;
+}
+
+int run(int argc, char** argv) {
+    if (argc != 4 && argc != 6) {
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const long killAt = argc == 6 ? std::atol(argv[4]) : 0;
+    const bool afterMove = argc == 6 && std::strcmp(argv[5], "after") == 0;
+    EntryList list(PathStyle::Posix);
+    if (!readList(argv[2], list)) {
+        return 2;
+    }
+    const JournalFolder folder(argv[3]);
+    PosixFileSystem posix;
+    KillingFileSystem fileSystem(posix, killAt, afterMove);
+    const std::unique_ptr<JournalFile> journal = folder.newJournal();
+    if (mode == "convert") {
+        convertWithJournal(list, fileSystem, *journal);
+        return journal->intact() ? 0 : 1;
+    }
+    if (mode != "convert-undo") {
+        return 2;
+    }
+    fileSystem.arm(false);
+    convertWithJournal(list, fileSystem, *journal);
+    RunRecord record;
+    JournalState state{};
+    if (!journal->read(record, state)) {
+        return 1;
+    }
+    fileSystem.arm(true);
+    const std::unique_ptr<JournalFile> undo = folder.newJournal();
+    const RestoreResult result = restoreRun(record, PathStyle::Posix, fileSystem, *undo);
+    return result.someLeft ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace numora
+
+int main(int argc, char** argv) {
+    return numora::run(argc, argv);
+}

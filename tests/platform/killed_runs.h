@@ -1,0 +1,319 @@
+// Kill tests: a real process (numora_killed_run) converts a few thousand files with its
+// journal and is killed with SIGKILL at chosen moves of Convert and of Undo, and at random
+// instants; then the runs it left are put back as the next start does, and every file must be
+// under its original name with its contents, none lost, none overwritten.
+//
+// The list holds, in blocks: a three-cycle, a swap, a chain, a change of case alone, an item
+// whose new name is held by a file not in the list (it stays parked), a Japanese new name, a
+// name that is not UTF-8 (where the file system takes one); and a folder renamed after files
+// inside it, in a shuffled order.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/journalled_run.h"
+#include "core/restore.h"
+#include "platform/file_name_codec.h"
+#include "platform/journal_folder.h"
+#include "platform/posix_file_system.h"
+#include "platform/unfinished_runs.h"
+#include "scratch_folder.h"
+
+namespace numora {
+
+struct KillPlan {
+    std::vector<std::string> items;                            // as createItems() takes them
+    std::vector<std::pair<std::string, std::string>> entries;  // relative path -> new name
+};
+
+enum class Names { AnyBytes, Utf8Only };
+
+inline KillPlan killPlan(int blocks, Names names) {
+    KillPlan plan;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char n[16];
+    for (int b = 0; b < blocks; ++b) {
+        std::snprintf(n, sizeof n, "%04d", b);
+        const std::string s = n;
+        const std::string c0 = "cyc-" + s + "-0", c1 = "cyc-" + s + "-1", c2 = "cyc-" + s + "-2";
+        const std::string s0 = "swp-" + s + "-0", s1 = "swp-" + s + "-1";
+        const std::string h0 = "chn-" + s + "-0", h1 = "chn-" + s + "-1";
+        const std::string odd = (names == Names::AnyBytes ? "\xFF\xFE-" : "odd-") + s;
+        for (const std::string& item :
+             {c0, c1, c2, s0, s1, h0, h1, "cas-" + s, "prk-" + s, "out-" + s, "jp-" + s, odd}) {
+            plan.items.push_back(item);
+        }
+        entries.insert(entries.end(), {{c0, c1},
+                                       {c1, c2},
+                                       {c2, c0},
+                                       {s0, s1},
+                                       {s1, s0},
+                                       {h0, h1},
+                                       {h1, "chn-" + s + "-2"},
+                                       {"cas-" + s, "CAS-" + s},
+                                       {"prk-" + s, "out-" + s},
+                                       {"jp-" + s, "写真-" + s + ".jpg"},
+                                       {odd, "renamed-" + s}});
+    }
+    std::mt19937 random(20261217);
+    std::shuffle(entries.begin(), entries.end(), random);
+    // A folder renamed after files inside it were: Undo must put the folder back first.
+    plan.items.push_back("dir/");
+    for (int i = 0; i < 5; ++i) {
+        const std::string f = "dir/f-" + std::to_string(i);
+        plan.items.push_back(f);
+        entries.push_back({f, "g-" + std::to_string(i)});
+    }
+    entries.push_back({"dir", "dir-renamed"});
+    plan.entries = std::move(entries);
+    return plan;
+}
+
+inline std::string listFile(const KillPlan& plan, const std::string& root) {
+    std::string bytes;
+    for (const auto& [path, newName] : plan.entries) {
+        bytes += root + "/" + path;
+        bytes += '\0';
+        bytes += newName;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// Counts the moves tried, for choosing kill points.
+class CountingFileSystem final : public FileSystem {
+public:
+    explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
+    bool exists(TextView path) override { return inner_.exists(path); }
+    bool moveNoReplace(TextView from, TextView to) override {
+        ++moves;
+        return inner_.moveNoReplace(from, to);
+    }
+    long moves = 0;
+
+private:
+    FileSystem& inner_;
+};
+
+class KilledRuns {
+public:
+    KilledRuns(std::string root, std::string label, int blocks, Names names)
+        : root_(std::move(root)), label_(std::move(label)), plan_(killPlan(blocks, names)) {
+        createItems(root_, plan_.items);
+        original_ = listing(root_);
+        listPath_ = state_.path() + "/list";
+        writeWholeFile(listPath_, listFile(plan_, root_));
+        journals_ = state_.path() + "/journals";
+    }
+
+    // A whole Convert and a whole Undo in this process: the numbers of moves they try, and
+    // where Convert's second pass begins. Undo must put every file back.
+    void measure() {
+        EntryList list(PathStyle::Posix);
+        for (const auto& entry : plan_.entries) {
+            list.appendPath(decodeFileName(root_ + "/" + entry.first));
+        }
+        list.AddListItems(0);
+        for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+            list.setNewName(i, decodeFileName(plan_.entries[i].second));
+        }
+        PosixFileSystem posix;
+        CountingFileSystem counting(posix);
+        const JournalFolder folder(journals_);
+        auto journal = folder.newJournal();
+        const auto start = std::chrono::steady_clock::now();
+        convertWithJournal(list, counting, *journal);
+        convertTime_ = std::chrono::steady_clock::now() - start;
+        convertMoves_ = counting.moves;
+        RunRecord record;
+        JournalState state{};
+        ASSERT_TRUE(journal->read(record, state));
+        ASSERT_TRUE(record.finished);
+        for (std::size_t k = 0; k < record.moves.size(); ++k) {
+            if (record.moves[k].from.ends_with(u".faultname")) {
+                secondPass_ = static_cast<long>(k) + 1;
+                break;
+            }
+        }
+        ASSERT_GT(secondPass_, 0);
+        EXPECT_NE(listing(root_), original_);
+
+        auto undo = folder.newJournal();
+        const RestoreResult result = restoreRun(record, PathStyle::Posix, counting, *undo);
+        undoMoves_ = counting.moves - convertMoves_;
+        EXPECT_FALSE(result.someLeft);
+        ASSERT_EQ(listing(root_), original_) << "Undo after a whole run";
+        std::cout << "[kill test] " << label_ << ": " << plan_.entries.size() << " entries, "
+                  << original_.size() << " items on disk; Convert tries " << convertMoves_
+                  << " moves (second pass from move " << secondPass_ << "), Undo " << undoMoves_
+                  << std::endl;
+    }
+
+    // The kill points: Convert before its first move, in the middle of each pass, after its
+    // last move; Undo at its start, middle and end.
+    void killAtChosenMoves() {
+        const long p = secondPass_;
+        const long t = convertMoves_;
+        const long u = undoMoves_;
+        struct Point {
+            const char* what;
+            const char* mode;
+            long move;
+            const char* when;
+        };
+        const Point points[] = {
+            {"Convert, before its first move", "convert", 1, "before"},
+            {"Convert, mid first pass, before a move", "convert", p / 2, "before"},
+            {"Convert, mid first pass, after a move", "convert", p / 2 + 1, "after"},
+            {"Convert, first move of the second pass", "convert", p, "before"},
+            {"Convert, mid second pass, after a move", "convert", p + (t - p) / 2, "after"},
+            {"Convert, after its last move", "convert", t, "after"},
+            {"Undo, before its first move", "convert-undo", 1, "before"},
+            {"Undo, mid run, before a move", "convert-undo", u / 2, "before"},
+            {"Undo, mid run, after a move", "convert-undo", u / 2 + 1, "after"},
+            {"Undo, after its last move", "convert-undo", u, "after"},
+        };
+        for (const Point& point : points) {
+            const pid_t child =
+                start({point.mode, listPath_, journals_, std::to_string(point.move), point.when});
+            recoverAfter(child, point.what, true);
+        }
+    }
+
+    // Kills at random instants within the time a whole Convert takes.
+    void killAtRandomInstants(int runs) {
+        std::mt19937 random(4711);
+        const auto span = std::chrono::duration_cast<std::chrono::microseconds>(convertTime_);
+        std::uniform_int_distribution<long> delay(0, span.count() + 2000);
+        for (int i = 0; i < runs; ++i) {
+            const pid_t child = start({"convert", listPath_, journals_});
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+            ::kill(child, SIGKILL);
+            recoverAfter(child, "Convert, at a random instant", false);
+        }
+    }
+
+    void report() const {
+        std::cout << "[kill test] " << label_ << " total: runs " << runs_ << ", killed " << killed_
+                  << ", files moved away " << away_ << ", restored " << restored_ << ", lost "
+                  << lost_ << std::endl;
+        EXPECT_EQ(lost_, 0);
+    }
+
+private:
+    pid_t start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), NUMORA_KILLED_RUN);
+        std::vector<char*> argv;
+        for (std::string& a : arguments) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    void recoverAfter(pid_t child, const char* what, bool mustBeKilled) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (mustBeKilled) {
+            ASSERT_TRUE(killed) << what << ": status " << status;
+        } else if (!killed) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+        }
+        ++runs_;
+        killed_ += killed ? 1 : 0;
+        const long away = countAway();
+
+        const JournalFolder folder(journals_);
+        PosixFileSystem posix;
+        std::vector<UnfinishedRun> runs = unfinishedRunsToAsk(folder);
+        if (!killed) {
+            // It finished before the kill: put it back as Undo would.
+            ASSERT_TRUE(runs.empty());
+            undoLastFinishedRun();
+        } else {
+            if (away > 0) {
+                EXPECT_FALSE(runs.empty()) << what;
+            }
+            EXPECT_FALSE(putBack(runs, folder, posix)) << what;
+            runs.clear();
+            EXPECT_TRUE(unfinishedRunsToAsk(folder).empty()) << what;
+        }
+        const long lost = countLost();
+        away_ += away;
+        restored_ += away - countAway();
+        lost_ += lost;
+        EXPECT_EQ(listing(root_), original_) << what;
+        std::cout << "[kill test] " << label_ << ", " << what << ": "
+                  << (killed ? "killed" : "finished first") << ", away " << away << ", lost "
+                  << lost << std::endl;
+    }
+
+    void undoLastFinishedRun() {
+        std::vector<std::string> names;
+        for (const std::string& item : listing(journals_)) {
+            names.push_back(item.substr(0, item.find('=')));
+        }
+        ASSERT_FALSE(names.empty());
+        std::sort(names.begin(), names.end());
+        const std::string path = journals_ + "/" + names.back();
+        JournalFile journal(journals_, path, ::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        RunRecord record;
+        JournalState state{};
+        ASSERT_TRUE(journal.read(record, state));
+        ASSERT_EQ(state, JournalState::Finished);
+        PosixFileSystem posix;
+        JournalFile undo(journals_);
+        EXPECT_FALSE(restoreRun(record, PathStyle::Posix, posix, undo).someLeft);
+    }
+
+    // Original items (name and contents) not found as they were.
+    long countAway() const {
+        const std::vector<std::string> now = listing(root_);
+        long away = 0;
+        for (const std::string& item : original_) {
+            away += std::binary_search(now.begin(), now.end(), item) ? 0 : 1;
+        }
+        return away;
+    }
+    long countLost() const { return countAway(); }
+
+    ScratchFolder state_;
+    std::string root_;
+    std::string label_;
+    KillPlan plan_;
+    std::vector<std::string> original_;
+    std::string listPath_;
+    std::string journals_;
+    std::chrono::steady_clock::duration convertTime_{};
+    long convertMoves_ = 0;
+    long secondPass_ = 0;
+    long undoMoves_ = 0;
+    long runs_ = 0;
+    long killed_ = 0;
+    long away_ = 0;
+    long restored_ = 0;
+    long lost_ = 0;
+};
+
+}  // namespace numora

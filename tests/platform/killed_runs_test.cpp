@@ -1,0 +1,27 @@
+#include "killed_runs.h"
+#include "exfat_volume.h"
+
+namespace numora {
+namespace {
+
+TEST(KilledRuns, EveryFileIsBackUnderItsNameOnTheTemporaryFoldersDisk) {
+    ScratchFolder scratch;
+    KilledRuns runs(scratch.path(), "temporary folder", 250, Names::AnyBytes);
+    runs.measure();
+    runs.killAtChosenMoves();
+    runs.killAtRandomInstants(6);
+    runs.report();
+}
+
+TEST_F(ExfatVolumeTest, KilledRunsPutBackWhereNamesIgnoreCase) {
+    // exFAT keeps names as UTF-16: it takes no name that is not UTF-8. Through FUSE every look
+    // in a folder reads the whole folder, so the list is a third of the size.
+    KilledRuns runs(root(), "exFAT", 90, Names::Utf8Only);
+    runs.measure();
+    runs.killAtChosenMoves();
+    runs.killAtRandomInstants(3);
+    runs.report();
+}
+
+}  // namespace
+}  // namespace numora
