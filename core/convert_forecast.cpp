@@ -152,15 +152,43 @@ private:
 
 }  // namespace
 
-ConvertForecast::ConvertForecast(std::vector<Text> paths, std::vector<Text> newNames,
-                                 PathStyle style, const CaseMapper& caseMapper)
-    : paths_(std::move(paths)),
+NewNames::NewNames(const std::vector<Text>& names) {
+    std::size_t units = 0;
+    for (const Text& name : names) {
+        units += name.size();
+    }
+    reserve(names.size(), units);
+    for (const Text& name : names) {
+        push_back(name);
+    }
+}
+
+void NewNames::reserve(std::size_t count, std::size_t units) {
+    all_.reserve(units);
+    ends_.reserve(count);
+}
+
+void NewNames::push_back(TextView name) {
+    all_ += name;
+    ends_.push_back(all_.size());
+}
+
+ConvertForecast::ConvertForecast(std::shared_ptr<const std::vector<Text>> paths,
+                                 NewNames newNames, PathStyle style,
+                                 const CaseMapper& caseMapper)
+    : sharedPaths_(std::move(paths)),
+      paths_(*sharedPaths_),
       newNames_(std::move(newNames)),
       style_(style),
       caseMapper_(caseMapper),
       known_(paths_.size()) {
     buildIndex();
 }
+
+ConvertForecast::ConvertForecast(std::vector<Text> paths, const std::vector<Text>& newNames,
+                                 PathStyle style, const CaseMapper& caseMapper)
+    : ConvertForecast(std::make_shared<const std::vector<Text>>(std::move(paths)),
+                      NewNames(newNames), style, caseMapper) {}
 
 // Keys are the coarse case key of the whole path, as Convert's own record of claims keys
 // them: on a file system that heeds case a group is merely larger.
@@ -256,7 +284,7 @@ void ConvertForecast::runGroup(const std::vector<std::size_t>& group, DiskLook& 
     }
     list.AddListItems(0);
     for (std::size_t k = 0; k < group.size(); ++k) {
-        list.setNewName(k, newNames_[group[k]]);
+        list.setNewName(k, Text(newNames_[group[k]]));
     }
     DiskCopy disk(look, style_, caseMapper_);
     std::set<Text> listedKeys;

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,11 +57,33 @@ public:
     virtual int nameRefusal(TextView folder, TextView name) = 0;
 };
 
+// The new names of all entries in one text, so a window hands over a copy of them at the
+// cost of one allocation.
+class NewNames {
+public:
+    NewNames() = default;
+    explicit NewNames(const std::vector<Text>& names);
+    void reserve(std::size_t count, std::size_t units);
+    void push_back(TextView name);
+    std::size_t size() const { return ends_.size(); }
+    TextView operator[](std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return TextView(all_).substr(begin, ends_[i] - begin);
+    }
+
+private:
+    Text all_;
+    std::vector<std::size_t> ends_;
+};
+
 class ConvertForecast {
 public:
     // The entries as Update left them, in list order. Every new name is non-empty (else
-    // Convert renames nothing, and there is nothing to forecast).
-    ConvertForecast(std::vector<Text> paths, std::vector<Text> newNames, PathStyle style,
+    // Convert renames nothing, and there is nothing to forecast). The paths may be shared
+    // with the window's earlier forecasts: they change far less often than the new names.
+    ConvertForecast(std::shared_ptr<const std::vector<Text>> paths, NewNames newNames,
+                    PathStyle style, const CaseMapper& caseMapper);
+    ConvertForecast(std::vector<Text> paths, const std::vector<Text>& newNames, PathStyle style,
                     const CaseMapper& caseMapper);
 
     std::size_t size() const { return paths_.size(); }
@@ -79,8 +102,9 @@ private:
     std::vector<std::size_t> groupOf(std::size_t i) const;
     void runGroup(const std::vector<std::size_t>& group, DiskLook& look);
 
-    std::vector<Text> paths_;
-    std::vector<Text> newNames_;
+    std::shared_ptr<const std::vector<Text>> sharedPaths_;
+    const std::vector<Text>& paths_;
+    NewNames newNames_;
     PathStyle style_;
     const CaseMapper& caseMapper_;
     // (key, entry), sorted. Keys are hashes: two that collide only make a group larger.

@@ -139,20 +139,28 @@ void EntryListModel::startForecast() {
     if (!forecastOn_ || list_.empty()) {
         return;
     }
-    std::vector<Text> newNames;
-    newNames.reserve(list_.size());
+    std::size_t units = 0;
     for (std::size_t i = 0; i < list_.size(); ++i) {
         if (list_.newName(i).empty()) {
             return;
         }
+        units += list_.newName(i).size();
+    }
+    NewNames newNames;
+    newNames.reserve(list_.size(), units);
+    for (std::size_t i = 0; i < list_.size(); ++i) {
         newNames.push_back(list_.newName(i));
     }
-    generation_ = runner_->start(list_.pathStyle(), list_.paths(), std::move(newNames));
+    if (!forecastPaths_) {
+        forecastPaths_ = std::make_shared<const std::vector<Text>>(list_.paths());
+    }
+    generation_ = runner_->start(list_.pathStyle(), forecastPaths_, std::move(newNames));
     forecasts_.assign(list_.size(), RowForecast{});
     forecasting_ = true;
 }
 
 void EntryListModel::restartForecastIfRunning() {
+    forecastPaths_.reset();
     if (forecasting_) {
         startForecast();
     }
@@ -205,12 +213,14 @@ RowHooks EntryListModel::insertHooks() {
 
 IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
     stopForecast();
+    forecastPaths_.reset();
     return numora::dropIntake(list_, std::move(batch), collator, insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
     stopForecast();
+    forecastPaths_.reset();
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
@@ -237,7 +247,6 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
     return announceNewNames(MakeReplaceNames(list_, replace, finish, caseMapper, 0));
 }
 
-// Rows whose present names changed, announced in runs of adjacent rows.
 // Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
 // icon or tooltip changed are announced, as are the rows whose present names changed.
 ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
@@ -251,6 +260,7 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journa
             }
         }
         stopForecast();
+        forecastPaths_.reset();
         std::sort(marked.begin(), marked.end());
         marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
         announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
@@ -259,7 +269,18 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journa
     return result;
 }
 
+// The marks spoke of the run now undone, and a forecast of the paths before: both go.
 void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
+    stopForecast();
+    forecastPaths_.reset();
+    std::vector<std::size_t> unmarked;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.mark(i)) {
+            list_.setMark(i, {});
+            unmarked.push_back(i);
+        }
+    }
+    announceRuns(unmarked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
     std::unordered_map<TextView, TextView> destination;
     destination.reserve(moved.size());
     for (const RestoreResult::Moved& m : moved) {
@@ -305,6 +326,7 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
 
 void EntryListModel::clearAll() {
     stopForecast();
+    forecastPaths_.reset();
     beginResetModel();
     numora::clearAll(list_);
     endResetModel();
@@ -320,6 +342,7 @@ void EntryListModel::clearAll() {
 void EntryListModel::deleteSelected() {
     const bool forecasting = forecasting_;
     stopForecast();
+    forecastPaths_.reset();
     removeSelectedRows();
     if (forecasting) {
         startForecast();

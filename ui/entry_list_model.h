@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/convert.h"
@@ -121,6 +122,8 @@ private:
     bool forecastOn_ = true;
     bool forecasting_ = false;
     std::uint64_t generation_ = 0;
+    // The paths of the last forecast, shared with it while the list's paths stay as they are.
+    std::shared_ptr<const std::vector<Text>> forecastPaths_;
     // Asked for from data(), which views call as they paint: a cache of answers.
     mutable std::vector<RowForecast> forecasts_;
     mutable std::vector<std::size_t> toAsk_;

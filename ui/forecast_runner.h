@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/convert_forecast.h"
 #include "core/entry_mark.h"
 #include "core/text.h"
 
@@ -37,7 +38,8 @@ public:
     ~ForecastRunner() override;
 
     // A new forecast over these entries (every new name non-empty); returns its generation.
-    std::uint64_t start(PathStyle style, std::vector<Text> paths, std::vector<Text> newNames);
+    std::uint64_t start(PathStyle style, std::shared_ptr<const std::vector<Text>> paths,
+                        NewNames newNames);
     // Drops the forecast; later answers of it are not delivered.
     void stop();
     // Asks about rows of the current forecast.

@@ -6,7 +6,7 @@ find_program(NUMORA_RSVG_CONVERT rsvg-convert REQUIRED)
 
 file(GLOB numora_help_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.html
      ${CMAKE_CURRENT_LIST_DIR}/*.css ${CMAKE_CURRENT_LIST_DIR}/*.hhc
-     ${CMAKE_CURRENT_LIST_DIR}/*.hhp)
+     ${CMAKE_CURRENT_LIST_DIR}/*.hhp ${CMAKE_CURRENT_LIST_DIR}/*.png)
 set(numora_help_about_svg ${PROJECT_SOURCE_DIR}/res/pictures/about.svg)
 set(numora_help_stage ${CMAKE_BINARY_DIR}/help)
 set(NUMORA_HELP_FILE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/numora.chm)

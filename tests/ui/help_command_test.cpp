@@ -100,7 +100,7 @@ TEST_F(HelpCommandTest, OpensTheHelpFileInTheViewerAndShowsItAgainOnASecondHelp)
     EXPECT_TRUE(viewer->isWindow());
     EXPECT_EQ(viewer->parentWidget(), &owner_);
     EXPECT_EQ(viewer->filePath(), decodeFileName(helpFile()));
-    EXPECT_EQ(viewer->contents()->topLevelItemCount(), 4);
+    EXPECT_EQ(viewer->contents()->topLevelItemCount(), 5);
 
     // The reader went on to another page; Help shows the file again, in the same viewer.
     viewer->contents()->setCurrentItem(viewer->contents()->topLevelItem(3));

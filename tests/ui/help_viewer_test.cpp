@@ -33,6 +33,7 @@ TEST(HelpViewer, ShowsTheBuiltHelpWithItsContentsAndOpensTheTopicClicked) {
     }
     EXPECT_EQ(topLevel,
               (QStringList{QStringLiteral("Numora の使い方"), QStringLiteral("変換と .faultname"),
+                           QStringLiteral("行の印 (変換前と変換後)"),
                            QStringLiteral("リストの操作とショートカット"),
                            QStringLiteral("設定ファイル")}));
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
