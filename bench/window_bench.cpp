@@ -3,10 +3,18 @@
 // the offscreen platform (its item model, its list view with the view's own layout and
 // paint, and the selection kept in step), events processed before the timer stops.
 //   Drop      one drop of 100,000 paths (Window: as file URLs, decoded)
-//   Update    serial-number naming of every entry
+//   Update    serial-number naming of every entry (Window: with the marks forecast for the
+//             rows shown; UpdateWithoutMarks: the window with the forecast turned off; the
+//             goal there is Window within 1.2 times WithoutMarks; the forecast's looks at the
+//             disk run on their own thread and are waited for outside the timer)
 //   MoveUp    Move up with every tenth entry selected
 //   Convert   renaming 100,000 real files in a temporary folder, between two name sets
 // The goal is a ratio: every Window run within 2 times its Engine run.
+//
+// The list commands in the window, each with every tenth of the 100,000 entries selected
+// (10,000 separate runs): Delete selected, Move down, Move to top, Move to bottom (Move up
+// is MoveUp_Window above).
+// The goal: none costs more than one Update of the same list in the window (Update_Window).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +42,7 @@
 #include "core/naming.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_text_services.h"
+#include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/user_messages.h"
@@ -178,16 +187,32 @@ void BM_Update_Engine(benchmark::State& state) {
     }
 }
 
-void BM_Update_Window(benchmark::State& state) {
+void runUpdates(benchmark::State& state, bool marks) {
     application();
     Window window;
     window.drop(Folder::instance().urls());
+    auto* model = qobject_cast<EntryListModel*>(window.list()->model());
+    model->setForecasting(marks);
     int start = 1;
     for (auto _ : state) {
         window.setStart(start++);
         window.form->Button1Click();
         QApplication::processEvents();
+        state.PauseTiming();
+        while (model->forecastsWaiting() != 0) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        state.ResumeTiming();
     }
+    state.counters["rows_asked"] = static_cast<double>(model->forecastsAsked());
+}
+
+void BM_Update_Window(benchmark::State& state) {
+    runUpdates(state, true);
+}
+
+void BM_Update_WindowWithoutMarks(benchmark::State& state) {
+    runUpdates(state, false);
 }
 
 void BM_MoveUp_Engine(benchmark::State& state) {
@@ -216,6 +241,38 @@ void BM_MoveUp_Window(benchmark::State& state) {
         window.form->N2Click();
         QApplication::processEvents();
     }
+}
+
+// A list command of the window with every tenth entry selected, the list refilled to all
+// 100,000 entries (outside the timer) before each run.
+void runListCommand(benchmark::State& state, void (TForm1::*command)()) {
+    application();
+    Window window;
+    const QList<QUrl> urls = Folder::instance().urls();
+    window.drop(urls);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.drop(urls);  // puts back what Delete selected took away
+        window.selectEveryTenth();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        (window.form.get()->*command)();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = window.list()->model()->rowCount();
+}
+
+void BM_DeleteSelected_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::D2Click);
+}
+void BM_MoveDown_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::D1Click);
+}
+void BM_MoveToTop_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::T1Click);
+}
+void BM_MoveToBottom_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::B1Click);
 }
 
 // Each run renames every file between the names of two start numbers.
@@ -271,8 +328,13 @@ BENCHMARK(BM_Drop_Engine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Drop_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Update_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Update_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Update_WindowWithoutMarks)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoveUp_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoveUp_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DeleteSelected_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveDown_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveToTop_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveToBottom_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Convert_Engine)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_Convert_Window)->Unit(benchmark::kMillisecond)->Iterations(4);
 

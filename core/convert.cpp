@@ -35,10 +35,12 @@ public:
           pathChanged_(list.size(), false) {}
 
     // One pass over the list; true when some entry was parked or refused (worth a retry).
-    bool runPass(std::vector<EntryOutcome>& outcomes) {
+    bool runPass(std::vector<EntryOutcome>& outcomes, std::vector<Refusal>& refusals) {
         bool retry = false;
         for (std::size_t i = 0; i < list_.size(); ++i) {
+            refusal_ = {};
             const EntryOutcome outcome = convertEntry(i);
+            refusals[i] = refusal_;
             retry = retry || outcome == EntryOutcome::Parked || outcome == EntryOutcome::Refused;
             // An entry that reached its target in the first pass stands there in the second.
             outcomes[i] = (outcome == EntryOutcome::Unchanged && renamed_[i])
@@ -81,6 +83,7 @@ private:
             return EntryOutcome::Unchanged;
         }
         if (nameNoItemCanHave(list_.newName(i))) {
+            refusal_ = {false, 0};
             return EntryOutcome::Refused;
         }
         // A target that another entry's row names counts as taken, whatever is there.
@@ -91,6 +94,7 @@ private:
         if (!claimed && !fileSystem_.exists(target)) {
             // Refused for another reason than an occupied target (a name the file system does
             // not take, access denied, a dangling link at the target).
+            refusal_ = {false, fileSystem_.lastMoveError()};
             return EntryOutcome::Refused;
         }
         target += kParkingSuffix;
@@ -98,8 +102,12 @@ private:
             // Parked by an earlier pass or run and the target is still taken: it stays.
             return EntryOutcome::Parked;
         }
-        if (!places_.claimedByOther(list_, i, target, fileSystem_) && move(i, target)) {
+        if (places_.claimedByOther(list_, i, target, fileSystem_)) {
+            refusal_ = {true, 0};
+        } else if (move(i, target)) {
             return EntryOutcome::Parked;
+        } else {
+            refusal_ = {true, fileSystem_.lastMoveError()};
         }
         // The parking name itself is taken or refused; the next pass tries the plain target
         // again.
@@ -121,6 +129,7 @@ private:
     ItemPlaces places_;
     std::vector<bool> renamed_;      // moved by its own step in this run
     std::vector<bool> pathChanged_;  // its path changed in this run (its own move or a folder's)
+    Refusal refusal_;                // why the entry's step ended Refused
 };
 
 bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome) {
@@ -159,10 +168,11 @@ ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem) {
         return result;
     }
     result.outcomes.assign(list.size(), EntryOutcome::Unchanged);
+    result.refusals.assign(list.size(), Refusal{});
     Run run(list, fileSystem);
-    if (run.runPass(result.outcomes)) {
+    if (run.runPass(result.outcomes, result.refusals)) {
         result.secondPassRan = true;
-        run.runPass(result.outcomes);
+        run.runPass(result.outcomes, result.refusals);
     }
     run.followOwners();
 

@@ -53,6 +53,15 @@ enum class EntryOutcome {
     ListedTwice,
 };
 
+// Why an entry's item was not renamed (outcome Refused).
+struct Refusal {
+    bool parkingName = false;  // the name refused was the parking name: the new name was taken
+    // FileSystem::lastMoveError() of the refused move; 0 when no move was tried (a new name no
+    // item can have, or a parking name that another entry's row names).
+    int systemError = 0;
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
 struct ConvertResult {
     enum class Message {
         None,
@@ -62,6 +71,8 @@ struct ConvertResult {
     Message message = Message::None;
     // One per entry, in list order; empty when the precondition refused the command.
     std::vector<EntryOutcome> outcomes;
+    // One per entry beside outcomes; says why where the outcome is Refused, else empty.
+    std::vector<Refusal> refusals;
     // Entries whose path changed (by their own move, a listed folder's or, for a second
     // listing, its owner's), ascending.
     std::vector<std::size_t> changedRows;

@@ -13,9 +13,17 @@ void EntryList::setPath(std::size_t i, Text newPath) {
     FList[slot(i)] = std::move(newPath);
 }
 
+void EntryList::setNewName(std::size_t i, Text name) {
+    Row& row = rows_[slot(i)];
+    if (row.newName != name) {
+        row.newName = std::move(name);
+        row.mark = {};
+    }
+}
+
 void EntryList::AddListItems(std::size_t first) {
     for (std::size_t i = first; i < FList.size(); ++i) {
-        rows_.push_back(Row{fileNamePart(FList[i], style_), Text(), false});
+        rows_.push_back(Row{fileNamePart(FList[i], style_), Text(), false, {}});
     }
 }
 

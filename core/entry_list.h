@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/entry_mark.h"
 #include "core/row_blocks.h"
 #include "core/text.h"
 
@@ -21,6 +22,9 @@ struct Row {
     Text presentName;
     Text newName;
     bool selected = false;
+    // What the last Convert says of this entry. It travels with the entry and goes when its
+    // new name changes.
+    EntryMark mark;
 };
 
 class EntryList {
@@ -42,7 +46,10 @@ public:
     // Not while removeRanges calls its hooks.
     const std::vector<Text>& paths() const { return FList; }
 
-    void setNewName(std::size_t i, Text name) { rows_[slot(i)].newName = std::move(name); }
+    // A different new name drops the entry's mark: it spoke of the name before.
+    void setNewName(std::size_t i, Text name);
+    const EntryMark& mark(std::size_t i) const { return rows_[slot(i)].mark; }
+    void setMark(std::size_t i, EntryMark mark) { rows_[slot(i)].mark = mark; }
     void setSelected(std::size_t i, bool on) { rows_[slot(i)].selected = on; }
     // Convert: the entry's item now lives at newPath; its present name follows.
     void setPath(std::size_t i, Text newPath);

@@ -21,6 +21,10 @@ public:
     // same folder. Never replaces anything that is at `to`, a dangling link included: then,
     // as on any other refusal, it returns false and nothing has changed.
     virtual bool moveNoReplace(TextView from, TextView to) = 0;
+
+    // The system's error number (errno) that refused the last move, for telling the user
+    // why; 0 when the implementation does not know it.
+    virtual int lastMoveError() const { return 0; }
 };
 
 }  // namespace numora

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +33,8 @@ namespace numora {
 // Latin, Greek and Cyrillic, full width included); also for some others, which then cost a
 // look, no more. Only texts of one length can be the same.
 bool sameCaseKey(TextView a, TextView b);
+// A hash of the case key: equal for texts with the same case key.
+std::size_t caseKeyHash(TextView text);
 
 class ItemPlaces {
 public:
@@ -60,10 +63,24 @@ private:
                           FileSystem& fileSystem) const;
 
     std::vector<std::size_t> owner_;
-    // Claims by the hash of their case key (no text is copied): the first owner whose path
-    // has the hash, then the next ones.
-    std::unordered_map<std::size_t, std::size_t> firstClaim_;
-    std::vector<std::size_t> nextClaim_;
+
+    // The claims: an open-addressed table of (hash of the path's case key, owner), probed
+    // linearly; one slot per claim, so owners whose paths share a hash have a slot each.
+    // Tens of thousands of claims change in a run: one look at a flat table each.
+    // Eight bytes a slot: a table of a hundred thousand claims stays in a few megabytes.
+    // Paths whose hashes share the stored half are told apart by comparing the paths.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = kFree;
+    };
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // never used
+    static constexpr std::uint32_t kGone = 0xFFFFFFFE;  // released
+    void insertSlot(std::size_t hash, std::size_t entry);
+    template <typename Visit>  // bool visit(std::size_t owner): true stops the walk
+    bool anyClaim(std::size_t hash, Visit visit) const;
+    std::vector<Slot> slots_;
+    std::size_t slotsUsed_ = 0;  // slots ever used since the table was made: live and gone
+
     // Hashes of the case keys of every folder that holds or held a claimed path.
     std::unordered_set<std::size_t> folders_;
     // For each owner that is a listed folder, the owners listed inside it (at any depth).

@@ -1,10 +1,15 @@
 #include "ui/entry_list_model.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
+#include "core/convert_marks.h"
 #include "core/journalled_run.h"
 #include "core/list_commands.h"
+#include "ui/entry_marks.h"
 #include "ui/qt_text.h"
 
 namespace numora {
@@ -18,7 +23,17 @@ int toRow(std::size_t row) {
 }  // namespace
 
 EntryListModel::EntryListModel(EntryList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {}
+    : QAbstractTableModel(parent),
+      list_(list),
+      runner_(new ForecastRunner(
+          [this](std::uint64_t generation, ForecastRunner::Answers answers) {
+              takeForecasts(generation, std::move(answers));
+          },
+          this)) {}
+
+EntryListModel::~EntryListModel() {
+    delete runner_;  // waits for its thread, before the list goes
+}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : toRow(list_.size());
@@ -29,11 +44,137 @@ int EntryListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const Row& row = list_.row(static_cast<std::size_t>(index.row()));
-    return toQString(index.column() == 0 ? row.presentName : row.newName);
+    const auto i = static_cast<std::size_t>(index.row());
+    const Row& row = list_.row(i);
+    if (role == Qt::DisplayRole) {
+        return toQString(index.column() == 0 ? row.presentName : row.newName);
+    }
+    if (index.column() != 1 || (role != Qt::DecorationRole && role != Qt::ToolTipRole)) {
+        return {};
+    }
+    // The last Convert's mark comes first; a forecast that also finds a problem adds its line.
+    const EntryMark* will = forecastFor(i);
+    if (role == Qt::DecorationRole) {
+        if (row.mark) {
+            return markIcon(MarkTense::Did);
+        }
+        return will != nullptr ? QVariant(markIcon(MarkTense::Will)) : QVariant();
+    }
+    QStringList lines;
+    if (row.mark) {
+        lines << markText(row.mark, MarkTense::Did, row, list_.path(i));
+    }
+    if (will != nullptr) {
+        lines << markText(*will, MarkTense::Will, row, list_.path(i));
+    }
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+}
+
+// The forecast's mark for the row when it has one; asks for it the first time.
+const EntryMark* EntryListModel::forecastFor(std::size_t row) const {
+    if (!forecasting_ || row >= forecasts_.size()) {
+        return nullptr;
+    }
+    RowForecast& forecast = forecasts_[row];
+    switch (forecast.state) {
+        case Forecast::Unasked:
+            forecast.state = Forecast::Asked;
+            ++forecastsWaiting_;
+            if (toAsk_.empty()) {
+                QMetaObject::invokeMethod(const_cast<EntryListModel*>(this),
+                                          &EntryListModel::sendAsks, Qt::QueuedConnection);
+            }
+            toAsk_.push_back(row);
+            return nullptr;
+        case Forecast::Asked:
+            return nullptr;
+        case Forecast::Known:
+            return forecast.mark ? &forecast.mark : nullptr;
+    }
+    return nullptr;
+}
+
+// The rows asked for while views painted, in one request.
+void EntryListModel::sendAsks() {
+    if (toAsk_.empty()) {
+        return;
+    }
+    forecastsAsked_ += toAsk_.size();
+    if (forecasting_) {
+        runner_->ask(std::move(toAsk_));
+    }
+    toAsk_.clear();
+}
+
+void EntryListModel::takeForecasts(std::uint64_t generation, ForecastRunner::Answers answers) {
+    if (!forecasting_ || generation != generation_) {
+        return;
+    }
+    for (const auto& [row, mark] : answers) {
+        if (forecasts_[row].state == Forecast::Asked) {
+            --forecastsWaiting_;
+        }
+        forecasts_[row] = {Forecast::Known, mark};
+        if (mark) {
+            emit dataChanged(index(toRow(row), 1), index(toRow(row), 1),
+                             {Qt::DecorationRole, Qt::ToolTipRole});
+        }
+    }
+}
+
+void EntryListModel::setForecasting(bool on) {
+    forecastOn_ = on;
+    if (!on) {
+        stopForecast();
+    }
+}
+
+// A forecast over the list as it now stands. Convert refuses a list with a row without a new
+// name, so such a list has nothing to forecast.
+void EntryListModel::startForecast() {
+    stopForecast();
+    if (!forecastOn_ || list_.empty()) {
+        return;
+    }
+    std::vector<Text> newNames;
+    newNames.reserve(list_.size());
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.newName(i).empty()) {
+            return;
+        }
+        newNames.push_back(list_.newName(i));
+    }
+    generation_ = runner_->start(list_.pathStyle(), list_.paths(), std::move(newNames));
+    forecasts_.assign(list_.size(), RowForecast{});
+    forecasting_ = true;
+}
+
+void EntryListModel::restartForecastIfRunning() {
+    if (forecasting_) {
+        startForecast();
+    }
+}
+
+void EntryListModel::stopForecast() {
+    if (forecasting_) {
+        runner_->stop();
+    }
+    forecasting_ = false;
+    forecasts_.clear();
+    toAsk_.clear();
+    forecastsWaiting_ = 0;
+}
+
+int EntryListModel::firstMarkedRow() const {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.mark(i)) {
+            return toRow(i);
+        }
+    }
+    return -1;
 }
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -63,18 +204,23 @@ RowHooks EntryListModel::insertHooks() {
 }
 
 IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
+    stopForecast();
     return numora::dropIntake(list_, std::move(batch), collator, insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
+    stopForecast();
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
-// Update rewrites the new name of every row; a refused Update changes none.
+// Update rewrites the new name of every row (which drops the marks of rows whose new name
+// changed) and starts a forecast; a refused Update changes none.
 NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome) {
     if (outcome == NamingOutcome::Named && !list_.empty()) {
-        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1), {Qt::DisplayRole});
+        startForecast();
+        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
+                         {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
     }
     return outcome;
 }
@@ -92,10 +238,24 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 }
 
 // Rows whose present names changed, announced in runs of adjacent rows.
+// Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
+// icon or tooltip changed are announced, as are the rows whose present names changed.
 ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
     ConvertResult result = journal != nullptr ? convertWithJournal(list_, fileSystem, *journal)
                                               : convertEntries(list_, fileSystem);
-    announcePresentNames(result.changedRows);
+    if (result.message != ConvertResult::Message::UpdateFirst) {
+        std::vector<std::size_t> marked = markOutcomes(list_, result);
+        for (std::size_t row = 0; row < forecasts_.size(); ++row) {
+            if (forecasts_[row].state == Forecast::Known && forecasts_[row].mark) {
+                marked.push_back(row);
+            }
+        }
+        stopForecast();
+        std::sort(marked.begin(), marked.end());
+        marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+        announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
+    }
+    announceRuns(result.changedRows, 0, {Qt::DisplayRole});
     return result;
 }
 
@@ -121,32 +281,83 @@ void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved)
             end = separatorAt == Text::npos ? 0 : separatorAt;
         }
     }
-    announcePresentNames(rows);
+    announceRuns(rows, 0, {Qt::DisplayRole});
 }
 
-// `rows` ascending; each run of adjacent rows is announced once.
-void EntryListModel::announcePresentNames(const std::vector<std::size_t>& rows) {
+// Rows (ascending) announced in runs of adjacent rows.
+void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int column,
+                                  const QList<int>& roles) {
     for (std::size_t k = 0; k < rows.size();) {
         std::size_t end = k + 1;
         while (end < rows.size() && rows[end] == rows[end - 1] + 1) {
             ++end;
         }
-        emit dataChanged(index(toRow(rows[k]), 0), index(toRow(rows[end - 1]), 0),
-                         {Qt::DisplayRole});
+        emit dataChanged(index(toRow(rows[k]), column), index(toRow(rows[end - 1]), column),
+                         roles);
         k = end;
     }
 }
 
 void EntryListModel::clearAll() {
+    stopForecast();
     beginResetModel();
     numora::clearAll(list_);
     endResetModel();
 }
 
+// A few runs are removed one by one as the command removes them. Many runs are removed
+// under one change of layout, for the reason the moves are (see announceMoves); the
+// persistent indexes of removed rows become invalid, the others move up past the rows
+// removed above them.
+//
+// The forecast of a changed or reordered list starts again: which entry reaches a name first,
+// and which entries move away, depend on the list and its order.
 void EntryListModel::deleteSelected() {
-    numora::deleteSelected(
-        list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
-                [this](RowRange) { endRemoveRows(); }});
+    const bool forecasting = forecasting_;
+    stopForecast();
+    removeSelectedRows();
+    if (forecasting) {
+        startForecast();
+    }
+}
+
+void EntryListModel::removeSelectedRows() {
+    if (selectedRunCount() <= kMovesAnnouncedOneByOne) {
+        numora::deleteSelected(
+            list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
+                    [this](RowRange) { endRemoveRows(); }});
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    std::vector<RowRange> removed = numora::deleteSelected(list_);
+    std::reverse(removed.begin(), removed.end());  // top down
+    // removedAbove[k]: the rows removed by the runs before run k.
+    std::vector<int> removedAbove(removed.size() + 1, 0);
+    for (std::size_t k = 0; k < removed.size(); ++k) {
+        removedAbove[k + 1] = removedAbove[k] + toRow(removed[k].last - removed[k].first + 1);
+    }
+    remapPersistentRows([&](int row) {
+        // The first run that ends at or below the row.
+        const auto run =
+            std::partition_point(removed.begin(), removed.end(),
+                                 [row](const RowRange& r) { return toRow(r.last) < row; });
+        const auto k = static_cast<std::size_t>(run - removed.begin());
+        if (run != removed.end() && toRow(run->first) <= row) {
+            return -1;
+        }
+        return row - removedAbove[k];
+    });
+    emit layoutChanged();
+}
+
+std::size_t EntryListModel::selectedRunCount() const {
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.selected(i) && (i == 0 || !list_.selected(i - 1))) {
+            ++runs;
+        }
+    }
+    return runs;
 }
 
 namespace {
@@ -193,32 +404,38 @@ void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
     emit layoutChanged();
 }
 
-// Every persistent index follows its entry to the row rowAfter(row).
+// Every persistent index follows its entry to the row rowAfter(row); one whose entry is gone
+// (rowAfter gives -1) becomes invalid.
 template <typename RowAfter>
 void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
-        after << this->index(rowAfter(index.row()), index.column());
+        const int row = rowAfter(index.row());
+        after << (row < 0 ? QModelIndex() : this->index(row, index.column()));
     }
     changePersistentIndexList(before, after);
 }
 
 void EntryListModel::moveUp() {
     announceMoves(numora::moveUp(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::moveDown() {
     announceMoves(numora::moveDown(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::moveToTop() {
     announceMoves(numora::moveToTop(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::moveToBottom() {
     announceMoves(numora::moveToBottom(list_));
+    restartForecastIfRunning();
 }
 
 void EntryListModel::sort(const Collator& collator) {
@@ -227,6 +444,7 @@ void EntryListModel::sort(const Collator& collator) {
     remapPersistentRows(
         [&newRowOf](int row) { return toRow(newRowOf[static_cast<std::size_t>(row)]); });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    restartForecastIfRunning();
 }
 
 }  // namespace numora

@@ -3,9 +3,17 @@
 // The model holds a reference to the window's EntryList and is the only code that changes
 // it: each engine command runs inside the notifications its views need, exactly for the rows
 // it touches. Intake inserts rows; Update changes column 1 of every row; Convert changes
-// column 0 of the rows whose items moved; Delete selected removes each run of selected rows;
-// the moves announce each moved block (a great many blocks at once: one layout change);
+// column 0 of the rows whose items moved; Delete selected removes each run of selected rows
+// and the moves announce each moved block (a great many runs or blocks at once: one change
+// of layout);
 // Sort is a layout change; Clear all is a reset.
+//
+// Marks (see entry_marks.h): after Convert, every entry that did not end under its new name
+// carries the mark of its outcome in the list itself, so the list commands carry it and a
+// new name from Update drops it. After Update, while the list stays as Update left it or is
+// only reordered, the rows shown are forecast: data() asks the forecast thread about a row
+// the first time a view wants its icon, and the answer repaints the row when it comes.
+// Intake, Clear all and Convert end the forecast.
 //
 // The selected marks are part of the list (the list commands read and set them) but not of
 // the displayed data: the window keeps them in step with the view's selection.
@@ -14,6 +22,7 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/convert.h"
@@ -24,6 +33,7 @@
 #include "core/restore.h"
 #include "core/row_blocks.h"
 #include "core/services.h"
+#include "ui/forecast_runner.h"
 
 namespace numora {
 
@@ -31,10 +41,12 @@ class EntryListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Up to this many moved blocks are announced block by block, more as a change of layout.
+    // Up to this many moved blocks or removed runs are announced one by one, more as one
+    // change of layout.
     static constexpr std::size_t kMovesAnnouncedOneByOne = 64;
 
     explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
+    ~EntryListModel() override;
 
     const EntryList& list() const { return list_; }
 
@@ -70,15 +82,49 @@ public:
     void moveToBottom();
     void sort(const Collator& collator);
 
+    // The first row with a mark of the last Convert, or -1.
+    int firstMarkedRow() const;
+    // Whether Update starts a forecast (on by default; a benchmark measures the cost).
+    void setForecasting(bool on);
+    // How many rows have been asked about since the model was made, and how many of the
+    // current forecast's asks are still unanswered.
+    std::size_t forecastsAsked() const { return forecastsAsked_; }
+    std::size_t forecastsWaiting() const { return forecastsWaiting_; }
+
 private:
+    enum class Forecast : std::uint8_t { Unasked, Asked, Known };
+    struct RowForecast {
+        Forecast state = Forecast::Unasked;
+        EntryMark mark;
+    };
+
+    const EntryMark* forecastFor(std::size_t row) const;
+    void sendAsks();
+    void takeForecasts(std::uint64_t generation, ForecastRunner::Answers answers);
+    void startForecast();
+    void restartForecastIfRunning();
+    void stopForecast();
+    void announceRuns(const std::vector<std::size_t>& rows, int column, const QList<int>& roles);
+
     RowHooks insertHooks();
+    void removeSelectedRows();
+    std::size_t selectedRunCount() const;
     void announceMoves(const std::vector<RowMove>& moves);
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);
     NamingOutcome announceNewNames(NamingOutcome outcome);
-    void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
+
+    ForecastRunner* runner_;
+    bool forecastOn_ = true;
+    bool forecasting_ = false;
+    std::uint64_t generation_ = 0;
+    // Asked for from data(), which views call as they paint: a cache of answers.
+    mutable std::vector<RowForecast> forecasts_;
+    mutable std::vector<std::size_t> toAsk_;
+    mutable std::size_t forecastsAsked_ = 0;
+    mutable std::size_t forecastsWaiting_ = 0;
 };
 
 }  // namespace numora

@@ -1,5 +1,6 @@
 # The program's pictures are drawn as SVG and rendered to PNG at build time, then compiled
-# into numora_ui as the resources ":/pictures/about.png" and ":/pictures/numora-<size>.png".
+# into numora_ui as the resources ":/pictures/about.png", ":/pictures/numora-<size>.png" and
+# the row marks ":/pictures/mark-did-<size>.png", ":/pictures/mark-will-<size>.png".
 # Included from ui/CMakeLists.txt, after numora_ui exists.
 find_program(NUMORA_RSVG_CONVERT rsvg-convert REQUIRED)
 
@@ -24,6 +25,15 @@ foreach(size IN LISTS NUMORA_ICON_SIZES)
     set(png ${numora_picture_dir}/numora-${size}.png)
     numora_render_svg(${NUMORA_PICTURE_SOURCE_DIR}/numora.svg ${png} ${size})
     list(APPEND numora_pictures ${png})
+endforeach()
+
+# The marks on the rows of the list: "mark-did-<size>.png" and "mark-will-<size>.png".
+foreach(mark did will)
+    foreach(size 16 32)
+        set(png ${numora_picture_dir}/mark-${mark}-${size}.png)
+        numora_render_svg(${NUMORA_PICTURE_SOURCE_DIR}/mark-${mark}.svg ${png} ${size})
+        list(APPEND numora_pictures ${png})
+    endforeach()
 endforeach()
 
 qt_add_resources(numora_ui numora_pictures PREFIX /pictures BASE ${numora_picture_dir}

@@ -74,6 +74,7 @@ public:
         tick();
         return real_.moveNoReplace(from, to);
     }
+    int lastMoveError() const override { return real_.lastMoveError(); }
 
 private:
     void tick() {
@@ -105,8 +106,14 @@ inline std::ostream& operator<<(std::ostream& out, const RandomPlanFigures& f) {
                << " items vanished before the run and " << f.vanishedDuring << " during it";
 }
 
+// A look at a plan just before Convert runs (on the disk as Convert will find it, when no
+// other program interferes during the run); it returns the check to make of Convert's result.
+using PlanEntries = std::vector<std::pair<std::string, std::string>>;
+using ResultCheck = std::function<void(const ConvertResult& result, const EntryList& list)>;
+using BeforeConvert = std::function<ResultCheck(const std::string& root, const PlanEntries&)>;
+
 inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed,
-                           RandomPlanFigures& figures) {
+                           RandomPlanFigures& figures, const BeforeConvert& beforeConvert = {}) {
     const std::vector<std::string> names = {"a", "b", "c",           "d",          "e",
                                             "A", "B", "b.faultname", "x.faultname"};
     const std::vector<std::string> childNames = {"f", "g", "F"};
@@ -236,8 +243,15 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
         for (std::size_t i = 0; i < entries.size(); ++i) {
             list.setNewName(i, decodeFileName(entries[i].second));
         }
+        ResultCheck check;
+        if (beforeConvert && interfereAt < 0) {
+            check = beforeConvert(root, entries);
+        }
         const ConvertResult result = convertEntries(list, fileSystem);
         figures.vanishedDuring += tookAwayDuring ? 1 : 0;
+        if (check) {
+            check(result, list);
+        }
 
         // No item lost but those deleted, none overwritten (taggedItems reads each once).
         std::multiset<std::string> expected;

@@ -1,0 +1,157 @@
+// Marks in the window: the forecast after Update, the marks Convert leaves, and that the two
+// agree row for row on real files.
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <functional>
+
+#include "ui/entry_list_model.h"
+#include "ui/qt_text.h"
+#include "window_fixture.h"
+
+namespace numora::testing {
+namespace {
+
+class EntryMarksTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QString createFile(const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        return file.fileName();
+    }
+
+    // Lists the files n1.txt .. n<count>.txt.
+    void openWithFiles(int count) {
+        std::vector<Text> paths;
+        for (int i = 1; i <= count; ++i) {
+            paths.push_back(toText(createFile(QStringLiteral("n%1.txt").arg(i))));
+        }
+        open(std::move(paths));
+    }
+
+    // Update in serial-number mode with header "n" from `start`: n<start>.txt, ... with as
+    // many digits as the number of entries takes.
+    void update(int start) {
+        child<QLineEdit>("HeaderStr")->setText(QStringLiteral("n"));
+        child<QLineEdit>("StartNum")->setText(QString::number(start));
+        child<QPushButton>("Button1")->click();
+    }
+
+    QTreeView* view() const { return child<QTreeView>("ListView1"); }
+    EntryListModel* entries() const { return qobject_cast<EntryListModel*>(model()); }
+
+    QString tooltip(int row) const { return model()->index(row, 1).data(Qt::ToolTipRole).toString(); }
+    bool hasIcon(int row) const {
+        return !model()->index(row, 1).data(Qt::DecorationRole).value<QIcon>().isNull();
+    }
+    QList<int> markedRows() const {
+        QList<int> rows;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            if (hasIcon(row)) {
+                rows << row;
+            }
+        }
+        return rows;
+    }
+
+    // Lets the view paint and the forecast answer until `done` holds (or 5 s have passed).
+    static bool waitFor(const std::function<bool()>& done) {
+        for (int waited = 0; waited < 5000; waited += 10) {
+            if (done()) {
+                return true;
+            }
+            QTest::qWait(10);
+        }
+        return done();
+    }
+
+    QTemporaryDir dir;
+};
+
+// n1..n8 go to n2..n9: a chain, which Convert resolves. n9.txt outside the list holds the
+// last new name; n1.txt vanishes after Update. Forecast and Convert mark the same two rows.
+TEST_F(EntryMarksTest, ForecastAfterUpdateAndMarksAfterConvertAgreeRowForRow) {
+    openWithFiles(8);
+    createFile(QStringLiteral("n9.txt"));
+    update(2);
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("n1.txt"))));
+    ASSERT_TRUE(waitFor([&] { return markedRows().size() == 2; })) << markedRows().size();
+    const QList<int> forecast = markedRows();
+    EXPECT_EQ(forecast, (QList<int>{0, 7}));
+    EXPECT_EQ(tooltip(0), QStringLiteral("「%1」 が見つからないため、変換しても名前は変わりません。")
+                              .arg(dir.filePath(QStringLiteral("n1.txt"))));
+    EXPECT_EQ(tooltip(7), QStringLiteral("「n9.txt」 はリストにない項目が使っているため、変換すると"
+                                         "この項目は 「n9.txt.faultname」 という名前になります。"));
+    EXPECT_TRUE(tooltip(1).isEmpty());
+
+    child<QPushButton>("Button4")->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("ファイル名の変換に失敗したファイルがあります"));
+    EXPECT_EQ(markedRows(), forecast);
+    EXPECT_EQ(tooltip(7), QStringLiteral("「n9.txt」 は既に使われていたため、この項目は "
+                                         "「n9.txt.faultname」 という名前になっています。"));
+    EXPECT_EQ(tooltip(0), QStringLiteral("「%1」 が見つからなかったため、名前を変えていません。")
+                              .arg(dir.filePath(QStringLiteral("n1.txt"))));
+    // After the message the first marked row is the current one.
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+}
+
+// The first marked row is scrolled into view; list commands carry marks; a new name from
+// Update drops them.
+TEST_F(EntryMarksTest, MarksTravelWithTheirEntriesAndGoWithANewName) {
+    openWithFiles(200);
+    createFile(QStringLiteral("m160.txt"));
+    child<QLineEdit>("HeaderStr")->setText(QStringLiteral("m"));
+    child<QLineEdit>("StartNum")->setText(QStringLiteral("1"));
+    child<QPushButton>("Button1")->click();  // n<k>.txt -> m<k, 3 digits>.txt; m160 is taken
+    ASSERT_EQ(model()->index(159, 1).data().toString(), QStringLiteral("m160.txt"));
+    child<QPushButton>("Button4")->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(markedRows(), QList<int>{159});
+    EXPECT_EQ(view()->currentIndex().row(), 159);
+    const QRect shownRect = view()->visualRect(model()->index(159, 1));
+    EXPECT_TRUE(view()->viewport()->rect().intersects(shownRect));
+
+    // The current row is also the selected one: Move to top takes it with its mark.
+    QApplication::setActiveWindow(window.get());
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(model()->index(0, 0).data().toString(), QStringLiteral("m160.txt.faultname"));
+    EXPECT_EQ(markedRows(), QList<int>{0});
+
+    // Update names row 0 m001.faultname (its extension is now .faultname): its mark of the
+    // name m160.txt goes.
+    child<QPushButton>("Button1")->click();
+    ASSERT_EQ(model()->index(0, 1).data().toString(), QStringLiteral("m001.faultname"));
+    EXPECT_FALSE(hasIcon(0));
+    EXPECT_TRUE(tooltip(0).isEmpty());
+}
+
+// Only the rows a view shows are asked about, and more as it scrolls.
+TEST_F(EntryMarksTest, ForecastAsksOnlyForTheRowsShown) {
+    openWithFiles(2000);
+    update(5000);
+    auto* model = entries();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(waitFor([&] { return model->forecastsAsked() > 0; }));
+    QTest::qWait(50);
+    const std::size_t first = model->forecastsAsked();
+    EXPECT_LT(first, 100u);
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitFor([&] { return model->forecastsAsked() > first; }));
+    EXPECT_LT(model->forecastsAsked(), 200u);
+}
+
+}  // namespace
+}  // namespace numora::testing
