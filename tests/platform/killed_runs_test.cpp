@@ -19,7 +19,9 @@ TEST_F(ExfatVolumeTest, KilledRunsPutBackWhereNamesIgnoreCase) {
     KilledRuns runs(root(), "exFAT", 90, Names::Utf8Only);
     runs.measure();
     runs.killAtChosenMoves();
-    runs.killAtRandomInstants(3);
+    // No kills at random instants here: a process killed while exfat-fuse renames for it can
+    // leave the rename half made (an empty file under the new name beside the item under the
+    // old one), which no journal of the process can know of.
     runs.report();
 }
 
