@@ -114,6 +114,7 @@ private:
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);
     NamingOutcome announceNewNames(NamingOutcome outcome);
+    void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
 
