@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include <string>
@@ -27,7 +28,7 @@ Text executablePath() {
     }
 }
 
-std::optional<Text> logonName() {
+std::optional<UserRecord> effectiveUserRecord() {
     std::vector<char> buffer(1024);
     for (;;) {
         passwd entry{};
@@ -37,12 +38,20 @@ std::optional<Text> logonName() {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (error != 0 || found == nullptr || found->pw_name == nullptr ||
-            found->pw_name[0] == '\0') {
+        if (error != 0 || found == nullptr) {
             return std::nullopt;
         }
-        return decodeFileName(found->pw_name);
+        return UserRecord{found->pw_name ? decodeFileName(found->pw_name) : Text(),
+                          found->pw_dir ? decodeFileName(found->pw_dir) : Text()};
     }
+}
+
+std::optional<Text> logonName() {
+    std::optional<UserRecord> user = effectiveUserRecord();
+    if (!user || user->name.empty()) {
+        return std::nullopt;
+    }
+    return std::move(user->name);
 }
 
 }  // namespace numora

@@ -11,6 +11,14 @@ namespace numora {
 // not from argv[0]. Empty if it cannot be read.
 Text executablePath();
 
+// The effective user's entry in the user database: its name and home folder, decoded as file
+// names (either may be empty). Nothing when there is no entry.
+struct UserRecord {
+    Text name;
+    Text home;
+};
+std::optional<UserRecord> effectiveUserRecord();
+
 // The logon name of the user the program runs as (the effective user's entry in the user
 // database), decoded as a file name. Nothing when there is no entry or its name is empty.
 std::optional<Text> logonName();

@@ -1,17 +1,16 @@
 #include "platform/settings_folder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "core/name_rules.h"
 #include "platform/file_name_codec.h"
+#include "platform/process_info.h"
 
 namespace numora {
 
@@ -35,20 +34,8 @@ Text environmentPath(const char* name) {
 
 // The effective user's home folder in the user database; empty when there is none.
 Text databaseHome() {
-    std::vector<char> buffer(1024);
-    for (;;) {
-        passwd entry{};
-        passwd* found = nullptr;
-        const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < (1u << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (error != 0 || found == nullptr || found->pw_dir == nullptr) {
-            return Text();
-        }
-        return decodeFileName(found->pw_dir);
-    }
+    const std::optional<UserRecord> user = effectiveUserRecord();
+    return user ? user->home : Text();
 }
 
 }  // namespace

@@ -18,19 +18,8 @@
 namespace numora::testing {
 namespace {
 
-class EntryMarksTest : public WindowTest {
+class EntryMarksTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-
-    QString createFile(const QString& name) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        return file.fileName();
-    }
-
     // Lists the files n1.txt .. n<count>.txt.
     void openWithFiles(int count) {
         std::vector<Text> paths;
@@ -51,7 +40,9 @@ protected:
     QTreeView* view() const { return child<QTreeView>("ListView1"); }
     EntryListModel* entries() const { return qobject_cast<EntryListModel*>(model()); }
 
-    QString tooltip(int row) const { return model()->index(row, 1).data(Qt::ToolTipRole).toString(); }
+    QString tooltip(int row) const {
+        return model()->index(row, 1).data(Qt::ToolTipRole).toString();
+    }
     bool hasIcon(int row) const {
         return !model()->index(row, 1).data(Qt::DecorationRole).value<QIcon>().isNull();
     }
@@ -75,8 +66,6 @@ protected:
         }
         return done();
     }
-
-    QTemporaryDir dir;
 };
 
 // n1..n8 go to n2..n9: a chain, which Convert resolves. n9.txt outside the list holds the
@@ -89,8 +78,9 @@ TEST_F(EntryMarksTest, ForecastAfterUpdateAndMarksAfterConvertAgreeRowForRow) {
     ASSERT_TRUE(waitFor([&] { return markedRows().size() == 2; })) << markedRows().size();
     const QList<int> forecast = markedRows();
     EXPECT_EQ(forecast, (QList<int>{0, 7}));
-    EXPECT_EQ(tooltip(0), QStringLiteral("「%1」 が見つからないため、変換しても名前は変わりません。")
-                              .arg(dir.filePath(QStringLiteral("n1.txt"))));
+    EXPECT_EQ(tooltip(0),
+              QStringLiteral("「%1」 が見つからないため、変換しても名前は変わりません。")
+                  .arg(dir.filePath(QStringLiteral("n1.txt"))));
     EXPECT_EQ(tooltip(7), QStringLiteral("「n9.txt」 はリストにない項目が使っているため、変換すると"
                                          "この項目は 「n9.txt.faultname」 という名前になります。"));
     EXPECT_TRUE(tooltip(1).isEmpty());

@@ -22,20 +22,8 @@ namespace {
 
 const QString kUndoFailed = QStringLiteral("元に戻せなかったファイルがあります");
 
-class UndoTest : public WindowTest {
+class UndoTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-
-    QString createFile(const QString& name) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(name.toUtf8());
-        return file.fileName();
-    }
-
     QStringList onDisk() const {
         return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -65,8 +53,6 @@ protected:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(UndoTest, IsTheLastItemOfTheListMenuWithCtrlZOnTheListOnly) {

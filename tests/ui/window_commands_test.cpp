@@ -22,20 +22,8 @@
 namespace numora::testing {
 namespace {
 
-class WindowCommandsTest : public WindowTest {
+class WindowCommandsTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-
-    QString createFile(const QString& name) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(name.toUtf8());
-        return file.fileName();
-    }
-
     QStringList onDisk() const {
         return QDir(dir.path())
             .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -77,8 +65,6 @@ protected:
         edit->setFocus();
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(WindowCommandsTest, UpdateNamesByTheOpenTab) {

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,25 @@ protected:
 
     std::unique_ptr<TForm1> window;
     std::vector<ShownMessage> shown;
+};
+
+// A window beside a temporary folder of real files.
+class FolderWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // Makes the file `name` in the folder, holding its own name; its full path.
+    QString createFile(const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(name.toUtf8());
+        return file.fileName();
+    }
+
+    QTemporaryDir dir;
 };
 
 }  // namespace numora::testing
