@@ -153,6 +153,17 @@ void startRun(benchmark::State& state, BenchFolder& folder, std::size_t n) {
     }
 }
 
+// A fresh folder of n files, dropped and named as the window would, outside the timed part:
+// what Convert starts from.
+EntryList namedListOutsideTheTimer(benchmark::State& state, BenchFolder& folder, std::size_t n) {
+    state.PauseTiming();
+    startRun(state, folder, n);
+    EntryList list;
+    takeInAndName(folder, list);
+    state.ResumeTiming();
+    return list;
+}
+
 void BM_WholeProcess(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
@@ -173,11 +184,7 @@ void BM_Convert(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
     for (auto _ : state) {
-        state.PauseTiming();
-        startRun(state, folder, n);
-        EntryList list;
-        takeInAndName(folder, list);
-        state.ResumeTiming();
+        EntryList list = namedListOutsideTheTimer(state, folder, n);
         PosixFileSystem fileSystem;
         const ConvertResult result = convertEntries(list, fileSystem);
         benchmark::DoNotOptimize(result.message);
@@ -190,11 +197,7 @@ void BM_ConvertWithJournal(benchmark::State& state) {
     BenchFolder folder;
     BenchFolder journals;
     for (auto _ : state) {
-        state.PauseTiming();
-        startRun(state, folder, n);
-        EntryList list;
-        takeInAndName(folder, list);
-        state.ResumeTiming();
+        EntryList list = namedListOutsideTheTimer(state, folder, n);
         PosixFileSystem fileSystem;
         JournalFile journal(journals.path());
         const ConvertResult result = convertWithJournal(list, fileSystem, journal);

@@ -51,6 +51,27 @@ protected:
         view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
 
+    // Lists e000..e199 (not on disk), selects every odd row and makes `currentRow` current
+    // without selecting it; the names in list order.
+    QStringList openWithOddRowsSelected(int currentRow) {
+        std::vector<Text> paths;
+        QStringList names;
+        for (int i = 0; i < 200; ++i) {
+            names << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
+            paths.push_back(u"/p/" + toText(names.last()));
+        }
+        open(paths);
+        auto* view = child<QTreeView>("ListView1");
+        QItemSelection odd;
+        for (int row = 1; row < 200; row += 2) {
+            odd.select(model()->index(row, 0), model()->index(row, 1));
+        }
+        view->selectionModel()->select(odd, QItemSelectionModel::ClearAndSelect);
+        view->selectionModel()->setCurrentIndex(model()->index(currentRow, 0),
+                                                QItemSelectionModel::NoUpdate);
+        return names;
+    }
+
     QList<int> selectedRows() const {
         QList<int> rows;
         for (const QModelIndex& index :
@@ -276,21 +297,9 @@ TEST_F(WindowCommandsTest, MovesCarryTheSelectionAndAnnounceEachBlock) {
 // Many separate runs moving at once: the rows, the selection and the current row all follow
 // their entries.
 TEST_F(WindowCommandsTest, MoveUpOfManyRunsKeepsEveryMarkOnItsEntry) {
-    std::vector<Text> paths;
-    QStringList names;
-    for (int i = 0; i < 200; ++i) {
-        names << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
-        paths.push_back(u"/p/" + toText(names.last()));
-    }
-    open(paths);
+    const QStringList names = openWithOddRowsSelected(7);
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     auto* view = child<QTreeView>("ListView1");
-    QItemSelection odd;
-    for (int row = 1; row < 200; row += 2) {
-        odd.select(model()->index(row, 0), model()->index(row, 1));
-    }
-    view->selectionModel()->select(odd, QItemSelectionModel::ClearAndSelect);
-    view->selectionModel()->setCurrentIndex(model()->index(7, 0), QItemSelectionModel::NoUpdate);
 
     window->N2Click();
 
@@ -309,23 +318,11 @@ TEST_F(WindowCommandsTest, MoveUpOfManyRunsKeepsEveryMarkOnItsEntry) {
 // Deleting many separate runs at once: the rows that stay keep their order, the current row
 // stays on its entry, and the view hears one change of layout, not a removal per run.
 TEST_F(WindowCommandsTest, DeleteSelectedOfManyRunsKeepsTheCurrentEntry) {
-    std::vector<Text> paths;
-    QStringList names;
-    for (int i = 0; i < 200; ++i) {
-        names << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
-        paths.push_back(u"/p/" + toText(names.last()));
-    }
-    open(paths);
+    const QStringList names = openWithOddRowsSelected(8);
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
     auto* view = child<QTreeView>("ListView1");
-    QItemSelection odd;
-    for (int row = 1; row < 200; row += 2) {
-        odd.select(model()->index(row, 0), model()->index(row, 1));
-    }
-    view->selectionModel()->select(odd, QItemSelectionModel::ClearAndSelect);
-    view->selectionModel()->setCurrentIndex(model()->index(8, 0), QItemSelectionModel::NoUpdate);
 
     window->D2Click();
 
