@@ -10,7 +10,9 @@
 //                   can tell a dangling link (which Convert must skip) from an item
 //   PerlRename      Debian's perl rename, names given on its standard input
 //   Mmv             mmv 'file_*' 'photo_#1'
-// The goal is a ratio: Convert within 1.3 times BareRenameLoop.
+// Convert runs over the file system the window gives it. Each is run three times; main.cpp
+// prints the medians' ratios that the goals name (Convert within 1.15 times BareRenameLoop,
+// the whole job within 1.35 times and below both tools).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,7 +34,7 @@
 #include "core/naming.h"
 #include "core/serial_naming.h"
 #include "platform/file_name_codec.h"
-#include "platform/posix_file_system.h"
+#include "platform/folder_listing_file_system.h"
 #include "platform/qt_text_services.h"
 
 namespace numora {
@@ -156,7 +158,7 @@ void BM_WholeProcess(benchmark::State& state) {
         state.ResumeTiming();
         EntryList list;
         takeInAndName(folder, list);
-        PosixFileSystem fileSystem;
+        FolderListingFileSystem fileSystem(list);
         const ConvertResult result = convertEntries(list, fileSystem);
         benchmark::DoNotOptimize(result.message);
         finishRun(state, folder, n);
@@ -172,7 +174,7 @@ void BM_Convert(benchmark::State& state) {
         EntryList list;
         takeInAndName(folder, list);
         state.ResumeTiming();
-        PosixFileSystem fileSystem;
+        FolderListingFileSystem fileSystem(list);
         const ConvertResult result = convertEntries(list, fileSystem);
         benchmark::DoNotOptimize(result.message);
         finishRun(state, folder, n);
@@ -274,8 +276,13 @@ void BM_Mmv(benchmark::State& state) {
 }
 
 #define NUMORA_RENAME_BENCH(name)                                                 \
-    BENCHMARK(name)->Arg(10000)->Arg(100000)->Iterations(3)->UseRealTime()->Unit( \
-        benchmark::kMillisecond)
+    BENCHMARK(name)                                                               \
+        ->Arg(10000)                                                              \
+        ->Arg(100000)                                                             \
+        ->Iterations(1)                                                           \
+        ->Repetitions(3)                                                          \
+        ->UseRealTime()                                                           \
+        ->Unit(benchmark::kMillisecond)
 
 NUMORA_RENAME_BENCH(BM_BareRenameLoop);
 NUMORA_RENAME_BENCH(BM_BareLookAndRenameLoop);
