@@ -27,18 +27,26 @@ bool nameNoItemCanHave(TextView name) {
 // One run of the command: the list, the file system and the run's record of the items.
 class Run {
 public:
-    Run(EntryList& list, FileSystem& fileSystem)
+    Run(EntryList& list, FileSystem& fileSystem, WorkProgress& progress)
         : list_(list),
           fileSystem_(fileSystem),
+          progress_(progress),
           places_(list),
           renamed_(list.size(), false),
           pathChanged_(list.size(), false) {}
 
     // One pass over the list; true when some entry was parked or refused (worth a retry).
+    // A stopped pass leaves the outcomes of the entries it did not reach as they were.
     bool runPass(std::vector<EntryOutcome>& outcomes) {
         bool retry = false;
+        total_ += list_.size();
         for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (progress_.stopRequested()) {
+                stopped_ = true;
+                return false;
+            }
             const EntryOutcome outcome = convertEntry(i);
+            progress_.advanced(++done_, total_);
             retry = retry || outcome == EntryOutcome::Parked || outcome == EntryOutcome::Refused;
             // An entry that reached its target in the first pass stands there in the second.
             outcomes[i] = (outcome == EntryOutcome::Unchanged && renamed_[i])
@@ -60,6 +68,7 @@ public:
     }
 
     const std::vector<bool>& pathChanged() const { return pathChanged_; }
+    bool stopped() const { return stopped_; }
 
 private:
     // One entry's step of a pass. Every look at the file system sees what the earlier steps
@@ -118,9 +127,13 @@ private:
 
     EntryList& list_;
     FileSystem& fileSystem_;
+    WorkProgress& progress_;
     ItemPlaces places_;
     std::vector<bool> renamed_;      // moved by its own step in this run
     std::vector<bool> pathChanged_;  // its path changed in this run (its own move or a folder's)
+    std::size_t done_ = 0;
+    std::size_t total_ = 0;
+    bool stopped_ = false;
 };
 
 bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome) {
@@ -133,6 +146,7 @@ bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome out
         case EntryOutcome::Parked:
         case EntryOutcome::Refused:
         case EntryOutcome::Missing:
+        case EntryOutcome::Stopped:
             break;
     }
     return false;
@@ -152,19 +166,24 @@ TextView messageText(ConvertResult::Message message) {
     return {};
 }
 
-ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem) {
+ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem, WorkProgress& progress) {
     ConvertResult result;
     if (!allNamed(list)) {
         result.message = ConvertResult::Message::UpdateFirst;
         return result;
     }
-    result.outcomes.assign(list.size(), EntryOutcome::Unchanged);
-    Run run(list, fileSystem);
+    // Every entry the first pass does not reach keeps this.
+    result.outcomes.assign(list.size(), EntryOutcome::Stopped);
+    Run run(list, fileSystem, progress);
     if (run.runPass(result.outcomes)) {
         result.secondPassRan = true;
         run.runPass(result.outcomes);
     }
     run.followOwners();
+    result.stopped = run.stopped();
+    if (result.stopped) {
+        result.message = ConvertResult::Message::SomeFailed;
+    }
 
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!endedUnderItsNewName(list, i, result.outcomes[i])) {

@@ -22,8 +22,8 @@
 namespace numora {
 
 inline void PrintTo(EntryOutcome outcome, std::ostream* out) {
-    static const char* const names[] = {"Unchanged", "Renamed", "Parked",
-                                        "Refused",   "Missing", "ListedTwice"};
+    static const char* const names[] = {"Unchanged", "Renamed",     "Parked", "Refused",
+                                        "Missing",   "ListedTwice", "Stopped"};
     *out << names[static_cast<int>(outcome)];
 }
 

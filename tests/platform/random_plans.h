@@ -297,6 +297,9 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
                 case EntryOutcome::Parked:
                     EXPECT_EQ(present, newName + ".faultname");
                     break;
+                case EntryOutcome::Stopped:
+                    ADD_FAILURE() << "nobody asked the run to stop";
+                    break;
                 case EntryOutcome::Refused:
                 case EntryOutcome::Missing:
                     // Where the entry's last step found it: as listed, or where the first pass
