@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Numora twice and runs every test in both builds: once as shipped, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors in both.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors in both. Then makes
+# the Debian package from a release build of its own and checks it, installed program
+# included (tests/package/check_package.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/tools/deps.sh"
@@ -23,3 +25,7 @@ export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite normal
 run_suite sanitize -DNUMORA_SANITIZE=ON -DNUMORA_BUILD_BENCH=OFF
+
+echo "=== Debian package" >&2
+deb="$("$here/package.sh")"
+"$here/tests/package/check_package.sh" "$deb"

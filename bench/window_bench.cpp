@@ -7,6 +7,11 @@
 //   MoveUp    Move up with every tenth entry selected
 //   Convert   renaming 100,000 real files in a temporary folder, between two name sets
 // The goal is a ratio: every Window run within 2 times its Engine run.
+//
+// The list commands in the window, each with every tenth of the 100,000 entries selected
+// (10,000 separate runs): Delete selected, Move down, Move to top, Move to bottom (Move up
+// is MoveUp_Window above).
+// The goal: none costs more than one Update of the same list in the window (Update_Window).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -218,6 +223,38 @@ void BM_MoveUp_Window(benchmark::State& state) {
     }
 }
 
+// A list command of the window with every tenth entry selected, the list refilled to all
+// 100,000 entries (outside the timer) before each run.
+void runListCommand(benchmark::State& state, void (TForm1::*command)()) {
+    application();
+    Window window;
+    const QList<QUrl> urls = Folder::instance().urls();
+    window.drop(urls);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.drop(urls);  // puts back what Delete selected took away
+        window.selectEveryTenth();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        (window.form.get()->*command)();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = window.list()->model()->rowCount();
+}
+
+void BM_DeleteSelected_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::D2Click);
+}
+void BM_MoveDown_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::D1Click);
+}
+void BM_MoveToTop_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::T1Click);
+}
+void BM_MoveToBottom_Window(benchmark::State& state) {
+    runListCommand(state, &TForm1::B1Click);
+}
+
 // Each run renames every file between the names of two start numbers.
 void BM_Convert_Engine(benchmark::State& state) {
     application();
@@ -273,6 +310,10 @@ BENCHMARK(BM_Update_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Update_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoveUp_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoveUp_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DeleteSelected_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveDown_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveToTop_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveToBottom_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Convert_Engine)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_Convert_Window)->Unit(benchmark::kMillisecond)->Iterations(4);
 

@@ -1,5 +1,7 @@
 #include "core/item_places.h"
 
+#include <cstdint>
+
 #include "core/name_rules.h"
 
 namespace numora {
@@ -36,17 +38,22 @@ char16_t caseKeyUnit(char16_t c) {
     return c;
 }
 
+// FNV-1a over the case key's code units, its bits then mixed for the table's low bits.
+std::size_t caseKeyHash(TextView text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t c : text) {
+        hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
+    }
+    hash ^= hash >> 31;
+    hash *= 0xbf58476d1ce4e5b9ull;
+    hash ^= hash >> 32;
+    return static_cast<std::size_t>(hash);
+}
+
 // Whether `path` lies inside `folder` (by case key): folder, a separator, more.
 bool insideByCaseKey(TextView path, TextView folder, PathStyle style) {
-    if (path.size() <= folder.size() + 1 || !isSeparator(path[folder.size()], style)) {
-        return false;
-    }
-    for (std::size_t k = 0; k < folder.size(); ++k) {
-        if (caseKeyUnit(path[k]) != caseKeyUnit(folder[k])) {
-            return false;
-        }
-    }
-    return true;
+    return path.size() > folder.size() + 1 && isSeparator(path[folder.size()], style) &&
+           sameCaseKey(path.substr(0, folder.size()), folder);
 }
 
 // The folder holding `path`, without its last separator; empty when the path has no folder
@@ -58,47 +65,49 @@ TextView folderOf(TextView path, PathStyle style) {
 
 }  // namespace
 
-Text caseKey(TextView text) {
-    Text key(text);
-    for (char16_t& c : key) {
-        c = caseKeyUnit(c);
+bool sameCaseKey(TextView a, TextView b) {
+    if (a.size() != b.size()) {
+        return false;
     }
-    return key;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (caseKeyUnit(a[k]) != caseKeyUnit(b[k])) {
+            return false;
+        }
+    }
+    return true;
 }
 
-ItemPlaces::ItemPlaces(const EntryList& list)
-    : owner_(list.size()), nextClaim_(list.size(), kNone) {
+ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()) {
     const PathStyle style = list.pathStyle();
-    firstClaim_.reserve(list.size());
+    std::size_t capacity = 16;
+    while (capacity < 3 * list.size()) {
+        capacity *= 2;
+    }
+    slots_.resize(capacity);
     for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::size_t hash = caseKeyHash(list.path(i));
         owner_[i] = i;
-        const auto [first, inserted] = firstClaim_.try_emplace(caseKey(list.path(i)), i);
-        if (inserted) {
-            continue;
-        }
-        for (std::size_t j = first->second; j != kNone; j = nextClaim_[j]) {
-            if (list.path(j) == list.path(i)) {
-                owner_[i] = j;
-                break;
+        anyClaim(hash, [&](std::size_t j) {
+            if (list.path(j) != list.path(i)) {
+                return false;
             }
-        }
+            owner_[i] = j;
+            return true;
+        });
         if (owner_[i] == i) {
-            nextClaim_[i] = first->second;
-            first->second = i;
+            insertSlot(hash, i);
         }
     }
 
     // The listed folders that hold each folder of a listed path, found once per folder.
     std::unordered_map<Text, std::vector<std::size_t>> holders;
     auto listedOwner = [&](TextView path) {
-        const auto first = firstClaim_.find(caseKey(path));
-        for (std::size_t j = first == firstClaim_.end() ? kNone : first->second; j != kNone;
-             j = nextClaim_[j]) {
-            if (list.path(j) == path) {
-                return j;
-            }
-        }
-        return kNone;
+        std::size_t found = kNone;
+        anyClaim(caseKeyHash(path), [&](std::size_t j) {
+            found = list.path(j) == path ? j : kNone;
+            return found != kNone;
+        });
+        return found;
     };
     auto holdersOf = [&](auto& self, TextView folder) -> const std::vector<std::size_t>& {
         static const std::vector<std::size_t> none;
@@ -113,7 +122,7 @@ ItemPlaces::ItemPlaces(const EntryList& list)
         if (const std::size_t k = listedOwner(folder); k != kNone) {
             found.push_back(k);
         }
-        folders_.insert(caseKey(folder));
+        folders_.insert(caseKeyHash(folder));
         return holders.emplace(Text(folder), std::move(found)).first->second;
     };
     TextView previousFolder;
@@ -133,35 +142,63 @@ ItemPlaces::ItemPlaces(const EntryList& list)
     }
 }
 
-void ItemPlaces::claim(const EntryList& list, std::size_t i) {
-    const auto [first, inserted] = firstClaim_.try_emplace(caseKey(list.path(i)), i);
-    if (!inserted) {
-        nextClaim_[i] = first->second;
-        first->second = i;
+template <typename Visit>
+bool ItemPlaces::anyClaim(std::size_t hash, Visit visit) const {
+    const std::size_t mask = slots_.size() - 1;
+    const auto stored = static_cast<std::uint32_t>(hash);
+    for (std::size_t k = hash & mask; slots_[k].entry != kFree; k = (k + 1) & mask) {
+        if (slots_[k].hash == stored && slots_[k].entry != kGone && visit(slots_[k].entry)) {
+            return true;
+        }
     }
+    return false;
+}
+
+void ItemPlaces::insertSlot(std::size_t hash, std::size_t entry) {
+    if (2 * (slotsUsed_ + 1) > slots_.size()) {
+        // Made anew without the released slots, larger when the live ones need it.
+        std::vector<Slot> old;
+        old.swap(slots_);
+        std::size_t live = 0;
+        for (const Slot& slot : old) {
+            live += slot.entry < kGone ? 1 : 0;
+        }
+        slots_.resize(4 * (live + 1) > old.size() ? 2 * old.size() : old.size());
+        slotsUsed_ = 0;
+        for (std::size_t k = 0; k < old.size(); ++k) {
+            if (old[k].entry < kGone) {
+                // The stored half is the hash's low half, which is all the probe start uses.
+                insertSlot(old[k].hash, old[k].entry);
+            }
+        }
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t k = hash & mask;
+    while (slots_[k].entry < kGone) {
+        k = (k + 1) & mask;
+    }
+    slotsUsed_ += slots_[k].entry == kFree ? 1 : 0;
+    slots_[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entry)};
+}
+
+void ItemPlaces::claim(const EntryList& list, std::size_t i) {
+    insertSlot(caseKeyHash(list.path(i)), i);
 }
 
 void ItemPlaces::release(const EntryList& list, std::size_t i) {
-    const auto first = firstClaim_.find(caseKey(list.path(i)));
-    if (first->second == i) {
-        if (nextClaim_[i] == kNone) {
-            firstClaim_.erase(first);
-        } else {
-            first->second = nextClaim_[i];
+    const std::size_t hash = caseKeyHash(list.path(i));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = hash & mask; slots_[k].entry != kFree; k = (k + 1) & mask) {
+        if (slots_[k].entry == i) {
+            slots_[k].entry = kGone;
+            return;
         }
-    } else {
-        std::size_t j = first->second;
-        while (nextClaim_[j] != i) {
-            j = nextClaim_[j];
-        }
-        nextClaim_[j] = nextClaim_[i];
     }
-    nextClaim_[i] = kNone;
 }
 
 void ItemPlaces::noteFolders(TextView path, PathStyle style) {
     for (TextView folder = folderOf(path, style);
-         !folder.empty() && folders_.insert(caseKey(folder)).second;
+         !folder.empty() && folders_.insert(caseKeyHash(folder)).second;
          folder = folderOf(folder, style)) {
     }
 }
@@ -183,25 +220,22 @@ bool ItemPlaces::folderHoldsClaim(const EntryList& list, std::size_t i, TextView
 
 bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView target,
                                 FileSystem& fileSystem) const {
-    const Text key = caseKey(target);
-    if (const auto first = firstClaim_.find(key); first != firstClaim_.end()) {
-        for (std::size_t j = first->second; j != kNone; j = nextClaim_[j]) {
-            if (j != i && (list.path(j) == target || !fileSystem.exists(list.path(j)))) {
-                return true;
-            }
-        }
-    }
-    return folders_.count(key) != 0 && folderHoldsClaim(list, i, target, fileSystem);
+    const std::size_t key = caseKeyHash(target);
+    const bool claimed = anyClaim(key, [&](std::size_t j) {
+        const Text& path = list.path(j);
+        return j != i &&
+               (path == target || (sameCaseKey(path, target) && !fileSystem.exists(path)));
+    });
+    return claimed || (folders_.count(key) != 0 && folderHoldsClaim(list, i, target, fileSystem));
 }
 
 void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed) {
-    const Text from = list.path(i);
+    const auto inside = contents_.find(i);
+    const Text from = inside == contents_.end() ? Text() : list.path(i);
     release(list, i);
     list.setPath(i, std::move(to));
     claim(list, i);
     changed[i] = true;
-
-    const auto inside = contents_.find(i);
     if (inside == contents_.end()) {
         return;
     }

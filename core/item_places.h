@@ -14,10 +14,11 @@
 // claimed path only by case therefore counts as claimed when nothing is at the claimed path
 // any more (on such a volume, a move there would put an item under the other entry's name);
 // that costs one look, and only for such targets. Which names a volume takes for one name
-// is the volume's own rule; caseKey() below is coarse so as to catch at least those.
+// is the volume's own rule; sameCaseKey() below is coarse so as to catch at least those.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,10 +29,10 @@
 
 namespace numora {
 
-// The same key for every two names that a volume ignoring case might take for one name
-// (letters of Latin, Greek and Cyrillic, full width included); also for some others, which
-// then cost a look, no more. Same length as the text.
-Text caseKey(TextView text);
+// True for every two names that a volume ignoring case might take for one name (letters of
+// Latin, Greek and Cyrillic, full width included); also for some others, which then cost a
+// look, no more. Only texts of one length can be the same.
+bool sameCaseKey(TextView a, TextView b);
 
 class ItemPlaces {
 public:
@@ -60,11 +61,26 @@ private:
                           FileSystem& fileSystem) const;
 
     std::vector<std::size_t> owner_;
-    // Claims by case key: the first owner whose path has the key, then the next ones.
-    std::unordered_map<Text, std::size_t> firstClaim_;
-    std::vector<std::size_t> nextClaim_;
-    // Case keys of every folder that holds or held a claimed path.
-    std::unordered_set<Text> folders_;
+
+    // The claims: an open-addressed table of (hash of the path's case key, owner), probed
+    // linearly; one slot per claim, so owners whose paths share a hash have a slot each.
+    // Tens of thousands of claims change in a run: one look at a flat table each.
+    // Eight bytes a slot: a table of a hundred thousand claims stays in a few megabytes.
+    // Paths whose hashes share the stored half are told apart by comparing the paths.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = kFree;
+    };
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // never used
+    static constexpr std::uint32_t kGone = 0xFFFFFFFE;  // released
+    void insertSlot(std::size_t hash, std::size_t entry);
+    template <typename Visit>  // bool visit(std::size_t owner): true stops the walk
+    bool anyClaim(std::size_t hash, Visit visit) const;
+    std::vector<Slot> slots_;
+    std::size_t slotsUsed_ = 0;  // slots ever used since the table was made: live and gone
+
+    // Hashes of the case keys of every folder that holds or held a claimed path.
+    std::unordered_set<std::size_t> folders_;
     // For each owner that is a listed folder, the owners listed inside it (at any depth).
     std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;
 };

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/file_name_codec.h"
+#include "platform/incoming_path.h"
 
 namespace numora {
 
@@ -11,7 +11,7 @@ std::vector<Text> commandLineParameters(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (!argument.empty()) {
-            parameters.push_back(decodeFileName(argument));
+            parameters.push_back(incomingPath(argument));
         }
     }
     return parameters;

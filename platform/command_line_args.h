@@ -1,9 +1,9 @@
 // The program's parameters as this platform hands them over: already split into argv. Each
-// argument after the program's own path is one path, decoded losslessly from its bytes (see
-// file_name_codec.h). An empty argument names no file and is passed over.
+// argument after the program's own path is one path (see incoming_path.h), a dash or not.
+// An empty argument names no file and is passed over.
 //
-// QApplication takes its own options (-style, -platform, ...) out of argv when it is made,
-// so read the parameters before that, or from a copy of the original argv.
+// The program has no options: QApplication, which would take its own (-platform, -style,
+// -reverse, ...) out of argv, is given the program's own path alone.
 #pragma once
 
 #include <vector>

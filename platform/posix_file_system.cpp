@@ -34,12 +34,6 @@ bool isAbsence(int error) {
     }
 }
 
-// Whether anything at all is at the path, a link of any kind included.
-bool occupied(const char* path) {
-    struct stat st;
-    return ::lstat(path, &st) == 0 || !isAbsence(errno);
-}
-
 }  // namespace
 
 bool exists(const char* path) {
@@ -72,14 +66,43 @@ LinkMove moveByLink(const char* from, const char* to) {
     return LinkMove::Refused;
 }
 
-bool moveByCheckedRename(const char* from, const char* to) {
-    // Not atomic: another program could create `to` between the check and the rename, and a
-    // plain rename would then replace it. Only file systems that offer neither a no-replace
-    // rename nor hard links come here.
-    if (occupied(to)) {
-        return false;
+bool moveByReservation(const char* from, const char* to, bool folder) {
+    // The exclusive create takes the target only where nothing is there, so from here on
+    // the target is this call's own empty item, and the rename replaces nothing but it.
+    struct stat reserved;
+    if (folder) {
+        if (::mkdir(to, 0700) != 0) {
+            return false;
+        }
+    } else {
+        const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        const bool known = ::fstat(fd, &reserved) == 0;
+        // Closed before the rename: a FUSE file system keeps a replaced file that is still
+        // open under a hidden name.
+        ::close(fd);
+        if (!known) {
+            ::unlink(to);
+            return false;
+        }
     }
-    return ::rename(from, to) == 0;
+    if (::rename(from, to) == 0) {
+        return true;
+    }
+    // Take the reservation away again, and nothing else: a folder only while empty, a file
+    // only while it is still the empty file made above.
+    const int error = errno;
+    struct stat now;
+    if (folder) {
+        ::rmdir(to);
+    } else if (::lstat(to, &now) == 0 && now.st_dev == reserved.st_dev &&
+               now.st_ino == reserved.st_ino && now.st_size == 0) {
+        ::unlink(to);
+    }
+    errno = error;
+    return false;
 }
 
 bool moveNoReplace(const char* from, const char* to) {
@@ -105,7 +128,7 @@ bool moveNoReplace(const char* from, const char* to) {
                 break;
         }
     }
-    return moveByCheckedRename(from, to);
+    return moveByReservation(from, to, S_ISDIR(st.st_mode));
 }
 
 }  // namespace posix

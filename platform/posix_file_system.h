@@ -4,8 +4,10 @@
 // Moves never replace anything. The kernel's no-replace rename does that in one step. Some
 // file systems refuse the flag (exFAT and NTFS through FUSE answer EINVAL): there a file is
 // given its new name as a hard link and loses the old one, and where hard links do not exist
-// either (folders; exFAT) the target is checked and then renamed plainly. That last way has a
-// window between check and rename in which another program could create the target.
+// either (folders; exFAT) the target is first reserved with an exclusive create (an empty
+// file, or an empty folder for a folder) and the item is then renamed over its reservation.
+// Another program that creates the target meanwhile finds it taken, never the other way
+// round.
 #pragma once
 
 #include <string>
@@ -24,7 +26,9 @@ bool moveNoReplace(const char* from, const char* to);
 // The two fallbacks on their own.
 enum class LinkMove { Moved, Refused, NoHardLinks };
 LinkMove moveByLink(const char* from, const char* to);
-bool moveByCheckedRename(const char* from, const char* to);
+// Reserves `to` (an empty folder when `folder`, else an empty file), renames `from` over it,
+// and removes the reservation again when the rename fails.
+bool moveByReservation(const char* from, const char* to, bool folder);
 
 }  // namespace posix
 

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Line {
     std::string text;    // without its line ending
-    std::string ending;  // "\n", "\r\n" or empty for a last line without one
+    std::string ending;  // "\n", "\r\n", "\r" or empty for a last line without one
 };
 
 enum class LineKind { Other, Section, Key };
@@ -57,23 +58,18 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A line ends at LF, at CR LF or at a CR alone; reading and writing split alike.
 std::vector<Line> splitLines(std::string_view contents) {
     std::vector<Line> lines;
     while (!contents.empty()) {
-        const auto lf = contents.find('\n');
-        std::string_view text = contents.substr(0, lf);
-        std::string_view ending;
-        if (lf == std::string_view::npos) {
-            contents = {};
-        } else {
-            ending = "\n";
-            if (!text.empty() && text.back() == '\r') {
-                text.remove_suffix(1);
-                ending = "\r\n";
-            }
-            contents.remove_prefix(lf + 1);
+        const std::size_t end = std::min(contents.find_first_of("\r\n"), contents.size());
+        std::size_t next = end;
+        if (end < contents.size()) {
+            next += contents.substr(end, 2) == "\r\n" ? 2 : 1;
         }
-        lines.push_back({std::string(text), std::string(ending)});
+        lines.push_back(
+            {std::string(contents.substr(0, end)), std::string(contents.substr(end, next - end))});
+        contents.remove_prefix(next);
     }
     return lines;
 }
@@ -190,6 +186,11 @@ bool writeProfileString(TextView path, TextView section, TextView key, TextView 
     const std::string valueText = encodeFileName(value);
 
     std::vector<Line> lines = splitLines(contents);
+    // Blanks after the last line end are what a rewrite in place leaves when it is cut short
+    // before the file is cut to length (see replaceFileContents); they go.
+    if (!lines.empty() && lines.back().ending.empty() && trimmed(lines.back().text).empty()) {
+        lines.pop_back();
+    }
     const std::string newline = newlineOf(lines);
     const Place place = find(lines, sectionName, keyName);
     if (place.key) {

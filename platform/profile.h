@@ -10,9 +10,9 @@
 // first section belong to no section. Of several sections or keys with one name, the first
 // counts.
 //
-// The file is UTF-8 (a leading byte-order mark is allowed and kept). Lines end in LF or
-// CR LF; a write keeps the line ending of the file's first line for the lines it adds or
-// rewrites, and a file made afresh uses LF.
+// The file is UTF-8 (a leading byte-order mark is allowed and kept). A line ends at LF, at
+// CR LF or at a CR alone, for reading and writing alike; a write keeps the line ending of
+// the file's first ended line for the lines it adds, and a file made afresh uses LF.
 #pragma once
 
 #include "core/text.h"
@@ -37,7 +37,8 @@ Text readProfileString(TextView path, TextView section, TextView key);
 //     ("left = '7'" becomes "left = 32");
 //   - a new key goes after the last non-blank line of its section;
 //   - a new section goes at the end of the file, after one blank line, if the file has text.
-// Every other line stays byte for byte. The file is replaced as a whole (see
+// Every other line stays byte for byte, except a last line of blanks alone after the last
+// line end, which is dropped. The file is replaced as a whole (see
 // replaceFileContents), never left half-written. False when the file could not be read or
 // written; the file is then as it was.
 bool writeProfileString(TextView path, TextView section, TextView key, TextView value);

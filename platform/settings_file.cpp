@@ -6,11 +6,12 @@
 #include "core/start_number.h"
 #include "platform/process_info.h"
 #include "platform/profile.h"
+#include "platform/settings_folder.h"
 
 namespace numora {
 
-Text settingsPathFor(TextView executablePath, const std::optional<Text>& userName) {
-    Text path = directoryPrefix(executablePath, PathStyle::Posix);
+Text settingsPathFor(TextView folder, const std::optional<Text>& userName) {
+    Text path(folder);
     if (userName && !userName->empty()) {
         path += *userName;
         path += u".ini";
@@ -35,9 +36,9 @@ void setProcessIdentityForTests(std::optional<ProcessIdentity> identity) {
 
 Text userSettingsPath() {
     if (const auto& identity = identityForTests()) {
-        return settingsPathFor(identity->executablePath, identity->userName);
+        return settingsPathFor(settingsFolder(identity->executablePath), identity->userName);
     }
-    return settingsPathFor(executablePath(), logonName());
+    return settingsPathFor(settingsFolder(executablePath()), logonName());
 }
 
 std::int32_t SettingsFile::readInteger(TextView section, TextView key,

@@ -8,12 +8,14 @@
 
 namespace numora {
 
-// The file beside the executable named after the user, or "default.ini" without a name:
-//   /opt/numora/numora  taro  ->  /opt/numora/taro.ini
-//   /opt/numora/numora  (none) ->  /opt/numora/default.ini
-Text settingsPathFor(TextView executablePath, const std::optional<Text>& userName);
+// The file in folder (with its trailing slash) named after the user, or "default.ini"
+// without a name:
+//   /opt/numora/  taro    ->  /opt/numora/taro.ini
+//   /opt/numora/  (none)  ->  /opt/numora/default.ini
+Text settingsPathFor(TextView folder, const std::optional<Text>& userName);
 
-// settingsPathFor with this process's executable and logon name.
+// settingsPathFor with this process's logon name, in the settings folder that fits where
+// its executable lies (beside it, or the user's configuration folder; settings_folder.h).
 Text userSettingsPath();
 
 // Tests make userSettingsPath() see another executable path and user (a test copy of the

@@ -5,10 +5,17 @@ NUMORA_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libgtest-dev libbenchmark-dev
     libchm-dev fp-utils librsvg2-bin
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic qt6-translations-l10n
+)
+# What package.sh needs to make the Debian package.
+NUMORA_PACKAGE_PACKAGES=(
+    dpkg-dev file
 )
 NUMORA_TEST_PACKAGES=(
-    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth
+    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox python3 python3-xlib
+    libxcb1-dev
+    "${NUMORA_PACKAGE_PACKAGES[@]}"
+    lintian desktop-file-utils appstream qt6-qpa-plugins x11-utils wmctrl
 )
 
 numora_install() {

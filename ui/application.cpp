@@ -4,6 +4,7 @@
 #include "platform/command_line_args.h"
 #include "ui/application_icon.h"
 #include "ui/main_window.h"
+#include "ui/toolkit_translations.h"
 #include "ui/user_messages.h"
 
 namespace numora {
@@ -20,9 +21,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 int runApplication(int argc, char** argv) {
-    // Read before the application object takes its own options out of argv.
+    // Every parameter is a path, so Qt is given none of them: it would take -platform,
+    // -reverse, -stylesheet and its other options for its own and act on them.
     std::vector<Text> parameters = commandLineParameters(argc, argv);
-    Application app(argc, argv);
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    Application app(qtArgc, qtArgv);
+    installToolkitTranslations(app);
     applicationTitle();  // made once, before the main window exists
     app.setWindowIcon(applicationIcon());
     // Ties the windows to the installed desktop entry numora.desktop (its icon and name).

@@ -1,5 +1,6 @@
 #include "ui/entry_list_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/list_commands.h"
@@ -111,10 +112,47 @@ void EntryListModel::clearAll() {
     endResetModel();
 }
 
+// A few runs are removed one by one as the command removes them. Many runs are removed
+// under one change of layout, for the reason the moves are (see announceMoves); the
+// persistent indexes of removed rows become invalid, the others move up past the rows
+// removed above them.
 void EntryListModel::deleteSelected() {
-    numora::deleteSelected(
-        list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
-                [this](RowRange) { endRemoveRows(); }});
+    if (selectedRunCount() <= kMovesAnnouncedOneByOne) {
+        numora::deleteSelected(
+            list_, {[this](RowRange r) { beginRemoveRows({}, toRow(r.first), toRow(r.last)); },
+                    [this](RowRange) { endRemoveRows(); }});
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    std::vector<RowRange> removed = numora::deleteSelected(list_);
+    std::reverse(removed.begin(), removed.end());  // top down
+    // removedAbove[k]: the rows removed by the runs before run k.
+    std::vector<int> removedAbove(removed.size() + 1, 0);
+    for (std::size_t k = 0; k < removed.size(); ++k) {
+        removedAbove[k + 1] = removedAbove[k] + toRow(removed[k].last - removed[k].first + 1);
+    }
+    remapPersistentRows([&](int row) {
+        // The first run that ends at or below the row.
+        const auto run =
+            std::partition_point(removed.begin(), removed.end(),
+                                 [row](const RowRange& r) { return toRow(r.last) < row; });
+        const auto k = static_cast<std::size_t>(run - removed.begin());
+        if (run != removed.end() && toRow(run->first) <= row) {
+            return -1;
+        }
+        return row - removedAbove[k];
+    });
+    emit layoutChanged();
+}
+
+std::size_t EntryListModel::selectedRunCount() const {
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (list_.selected(i) && (i == 0 || !list_.selected(i - 1))) {
+            ++runs;
+        }
+    }
+    return runs;
 }
 
 namespace {
@@ -161,14 +199,16 @@ void EntryListModel::announceMoves(const std::vector<RowMove>& moves) {
     emit layoutChanged();
 }
 
-// Every persistent index follows its entry to the row rowAfter(row).
+// Every persistent index follows its entry to the row rowAfter(row); one whose entry is gone
+// (rowAfter gives -1) becomes invalid.
 template <typename RowAfter>
 void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
-        after << this->index(rowAfter(index.row()), index.column());
+        const int row = rowAfter(index.row());
+        after << (row < 0 ? QModelIndex() : this->index(row, index.column()));
     }
     changePersistentIndexList(before, after);
 }

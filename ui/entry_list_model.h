@@ -3,8 +3,9 @@
 // The model holds a reference to the window's EntryList and is the only code that changes
 // it: each engine command runs inside the notifications its views need, exactly for the rows
 // it touches. Intake inserts rows; Update changes column 1 of every row; Convert changes
-// column 0 of the rows whose items moved; Delete selected removes each run of selected rows;
-// the moves announce each moved block (a great many blocks at once: one layout change);
+// column 0 of the rows whose items moved; Delete selected removes each run of selected rows
+// and the moves announce each moved block (a great many runs or blocks at once: one change
+// of layout);
 // Sort is a layout change; Clear all is a reset.
 //
 // The selected marks are part of the list (the list commands read and set them) but not of
@@ -30,7 +31,8 @@ class EntryListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Up to this many moved blocks are announced block by block, more as a change of layout.
+    // Up to this many moved blocks or removed runs are announced one by one, more as one
+    // change of layout.
     static constexpr std::size_t kMovesAnnouncedOneByOne = 64;
 
     explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
@@ -67,6 +69,7 @@ public:
 
 private:
     RowHooks insertHooks();
+    std::size_t selectedRunCount() const;
     void announceMoves(const std::vector<RowMove>& moves);
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);

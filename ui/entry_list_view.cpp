@@ -1,9 +1,12 @@
 #include "ui/entry_list_view.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace numora {
 
@@ -25,9 +28,13 @@ public:
         painter->restore();
     }
 
-    // Room for the grid line below the text.
+    // The whole line of the font with a pixel of room above and below it, so descenders and
+    // underscores (which some faces set on the line's last pixel row) stay clear of the grid
+    // line, and then the grid line. Every row is as high: the height depends on the font only.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
+        const QSize text = QStyledItemDelegate::sizeHint(option, index);
+        const int line = QFontMetrics(option.font).height() + 2;
+        return {text.width(), std::max(text.height(), line) + 1};
     }
 };
 

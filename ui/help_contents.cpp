@@ -1,7 +1,10 @@
 #include "ui/help_contents.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <QTextDocumentFragment>
+
+#include <cctype>
 
 namespace numora {
 
@@ -31,11 +34,27 @@ QString attribute(const QString& tag, QLatin1StringView name) {
     return {};
 }
 
-QString tagName(const QString& tag) {
-    static const QRegularExpression pattern(QStringLiteral(R"re(^<\s*(/?\s*[A-Za-z]+))re"));
-    QString name = pattern.match(tag).captured(1);
-    name.remove(u' ');
-    return name.toLower();
+// "<UL ...>" -> "ul", "</ul>" -> "/ul", "< / Object>" -> "/object"; "" when there is none.
+QString tagName(QStringView tag) {
+    QString name;
+    qsizetype at = 1;
+    const auto skipSpaces = [&] {
+        while (at < tag.size() && tag[at].unicode() < 128 && std::isspace(tag[at].unicode())) {
+            ++at;
+        }
+    };
+    skipSpaces();
+    if (at < tag.size() && tag[at] == u'/') {
+        name += u'/';
+        ++at;
+        skipSpaces();
+    }
+    const qsizetype letters = at;
+    while (at < tag.size() && tag[at].unicode() < 128 && std::isalpha(tag[at].unicode())) {
+        name += QChar(std::tolower(tag[at].unicode()));
+        ++at;
+    }
+    return at == letters ? QString() : name;
 }
 
 }  // namespace
@@ -45,39 +64,51 @@ std::vector<HelpTopic> parseHelpContents(const QString& sitemap) {
     // The lists being filled, innermost last; only the innermost one ever grows, so the
     // pointers to the outer ones stay valid.
     std::vector<std::vector<HelpTopic>*> open;
+    std::size_t tooDeep = 0;  // lists open below the deepest level kept
     bool inTopic = false;
     HelpTopic topic;
 
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    for (const QRegularExpressionMatch& match : tags.globalMatch(sitemap)) {
-        const QString tag = match.captured();
-        const QString name = tagName(tag);
+    for (qsizetype start = sitemap.indexOf(u'<'), end = 0; start >= 0;
+         start = sitemap.indexOf(u'<', end)) {
+        end = sitemap.indexOf(u'>', start);
+        if (end < 0) {
+            break;
+        }
+        const QStringView tagView = QStringView(sitemap).sliced(start, end + 1 - start);
+        const QString name = tagName(tagView);
+        const auto tag = [&] { return tagView.toString(); };
         if (name == u"ul") {
-            if (open.empty()) {
+            if (tooDeep > 0 || open.size() == std::size_t{kMaxHelpLevels}) {
+                ++tooDeep;
+            } else if (open.empty()) {
                 open.push_back(&top);
             } else {
                 std::vector<HelpTopic>* list = open.back();
                 open.push_back(list->empty() ? list : &list->back().children);
             }
         } else if (name == u"/ul") {
-            if (!open.empty()) {
+            if (tooDeep > 0) {
+                --tooDeep;
+            } else if (!open.empty()) {
                 open.pop_back();
             }
         } else if (name == u"object") {
-            inTopic = attribute(tag, QLatin1StringView("type"))
+            inTopic = attribute(tag(), QLatin1StringView("type"))
                           .compare(QLatin1StringView("text/sitemap"), Qt::CaseInsensitive) == 0;
             topic = HelpTopic{};
         } else if (name == u"param" && inTopic) {
-            const QString key = attribute(tag, QLatin1StringView("name"));
+            const QString key = attribute(tag(), QLatin1StringView("name"));
             if (key.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0 &&
                 topic.name.isEmpty()) {
-                topic.name = attribute(tag, QLatin1StringView("value"));
+                topic.name = attribute(tag(), QLatin1StringView("value"));
             } else if (key.compare(QLatin1StringView("Local"), Qt::CaseInsensitive) == 0 &&
                        topic.local.isEmpty()) {
-                topic.local = attribute(tag, QLatin1StringView("value"));
+                topic.local = attribute(tag(), QLatin1StringView("value"));
             }
         } else if (name == u"/object" && inTopic) {
-            (open.empty() ? top : *open.back()).push_back(std::move(topic));
+            if (tooDeep == 0) {
+                (open.empty() ? top : *open.back()).push_back(std::move(topic));
+            }
             topic = HelpTopic{};
             inTopic = false;
         }

@@ -11,6 +11,11 @@
 //
 // gives the topic 使い方 (index.html) with the child 連番. A <UL> that follows a topic holds
 // that topic's children.
+//
+// Topics nested deeper than kMaxHelpLevels are left out (a real table of contents has a
+// handful of levels); the file is read to its end all the same, so the topics after such a
+// stretch still count. A damaged file nested a million levels deep thus gives a tree the
+// viewer can show and free.
 #pragma once
 
 #include <QString>
@@ -24,6 +29,8 @@ struct HelpTopic {
     QString local;  // the page inside the help file; empty for a heading without a page
     std::vector<HelpTopic> children;
 };
+
+inline constexpr int kMaxHelpLevels = 64;
 
 std::vector<HelpTopic> parseHelpContents(const QString& sitemap);
 

@@ -3,12 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFont>
 #include <QMenu>
-#include <QMimeData>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "core/raised_error.h"
@@ -18,16 +16,19 @@
 #include "ui/help_command.h"
 #include "ui/program_fonts.h"
 #include "ui/user_messages.h"
+#include "ui/window_drops.h"
 
 namespace numora {
 
 namespace {
 
-// The window's smallest outer size. The controls' bounds are those of the window definition
-// when the window has it: anchors count from the client width at that size (minimumWidth(),
-// which the settings step sets once the frame is known).
+// The window's smallest outer size.
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 400;
+
+// The width of a page of PageControl1 in the window definition. The controls' bounds there
+// are those of a page this wide; anchored controls follow the page's actual width from it.
+constexpr int kDesignPageWidth = 456;
 
 }  // namespace
 
@@ -78,8 +79,10 @@ void TForm1::setUpAnchors() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, StartNum, NoPos, Label5, DigitNum}) {
         anchors_.add(w, Anchor::TopRight);
     }
-    // Every top part spans the client width; a hidden page gets no resize of its own.
-    PageControl1->installEventFilter(this);
+    // The pages fill the page control's stack; a hidden page gets no resize of its own, so
+    // the stack's width is the pages' width.
+    pageStack_ = PageControl1->findChild<QStackedWidget*>();
+    pageStack_->installEventFilter(this);
 }
 
 // Tab order, by parent: the window runs Panel1, ListView1, PageControl1; Panel1 runs Button4,
@@ -186,7 +189,7 @@ void TForm1::deliver(Handler handler) {
 }
 
 void TForm1::FormCreate() {
-    setAcceptDrops(true);
+    new WindowDrops(this, [this](const QList<QUrl>& urls) { deliver([&] { WMDropFiles(urls); }); });
     entries_ = std::make_unique<EntryList>(PathStyle::Posix);
     model_ = new EntryListModel(*entries_, this);
     ListView1->setModel(model_);
@@ -233,32 +236,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) {
-        return;
-    }
-    event->acceptProposedAction();
-    const QList<QUrl> urls = event->mimeData()->urls();
-    deliver([&] { WMDropFiles(urls); });
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Resize:
-            if (watched == PageControl1) {
-                anchors_.apply(PageControl1->width() - minimumWidth());
+            if (watched == pageStack_) {
+                anchors_.apply(pageStack_->width() - kDesignPageWidth);
             }
             break;
         case QEvent::ShortcutOverride:

@@ -27,6 +27,7 @@
 
 class QLineEdit;
 class QMenu;
+class QStackedWidget;
 
 namespace numora {
 
@@ -71,9 +72,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,6 +98,7 @@ private:
     EntryListModel* model_ = nullptr;
     QString UserIni;
     QMenu* PopupMenu1 = nullptr;
+    QStackedWidget* pageStack_ = nullptr;  // holds the pages of PageControl1
 
     std::vector<Text> parameters_;
     bool shown_ = false;

@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "core/raised_error.h"
 #include "core/start_number.h"
-#include "ui/dropped_paths.h"
+#include "platform/dropped_paths.h"
 #include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -18,7 +18,8 @@ namespace numora {
 
 namespace {
 
-// A disabled edit shows silver; an enabled one the colour of edit fields.
+// A disabled edit shows silver, its text (which it keeps) in dark grey so it stays readable;
+// an enabled one the colour of edit fields.
 void enableEdit(QLineEdit* edit, bool enabled) {
     edit->setEnabled(enabled);
     QPalette palette = edit->palette();
@@ -26,6 +27,7 @@ void enableEdit(QLineEdit* edit, bool enabled) {
                               ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
                               : QColor(192, 192, 192);
     palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
     edit->setPalette(palette);
 }
 
@@ -92,7 +94,8 @@ void TForm1::WMDropFiles(const QList<QUrl>& urls) {
 }
 
 // The list commands read the selected marks and set them again; the view's selection is
-// taken down while the rows move and put back from the marks afterwards. The selection model
+// taken down while the rows move and put back from the marks afterwards, and the current row
+// is scrolled into view. The selection model
 // keeps quiet meanwhile and the list is repainted once: told of every selected run of a large
 // list separately, the view would spend far longer on it than the command itself.
 void TForm1::runListCommand(const std::function<void()>& command) {
@@ -108,6 +111,10 @@ void TForm1::runListCommand(const std::function<void()>& command) {
         selectMarkedRows();
     }
     syncingSelection_ = false;
+    // The current row follows its entry; wherever that took it, the user sees it.
+    if (const QModelIndex current = ListView1->currentIndex(); current.isValid()) {
+        ListView1->scrollTo(current);
+    }
     ListView1->viewport()->update();
 }
 

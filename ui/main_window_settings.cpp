@@ -3,9 +3,13 @@
 // it closes.
 //
 // Positions and sizes in the file are those of the outer window, frame included, as the
-// window manager reports it. Qt places a window by its frame (move) but sizes it by its
-// client area (resize), so sizes are converted with the frame margins the platform knows.
+// window manager reports it. The window is placed by its frame: moved before it exists, Qt
+// asks the window manager to put the frame's top-left corner at the point (north-west
+// gravity), whatever frame it draws. Sizes are set on the client area, so they are converted
+// with the frame margins, which a window manager tells only once the window is on the screen.
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,7 +32,7 @@ constexpr QSize kMinimumOuterSize(480, 400);
 // frame at every start.
 class FrameFit final : public QObject {
 public:
-    FrameFit(QWidget* window, QSize outer, QMargins assumed)
+    FrameFit(QWidget* window, QRect outer, QMargins assumed)
         : QObject(window), window_(window), outer_(outer), assumed_(assumed) {
         window->windowHandle()->installEventFilter(this);
     }
@@ -39,7 +43,10 @@ protected:
             const QMargins frame = window_->windowHandle()->frameMargins();
             if (frame != assumed_ && !window_->isMaximized() && !window_->isFullScreen()) {
                 window_->setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-                window_->resize(outer_.shrunkBy(frame));
+                window_->resize(outer_.size().shrunkBy(frame));
+                // Resized on the screen, the window is moved by its client area; its frame's
+                // corner is put back where it belongs.
+                window_->windowHandle()->setFramePosition(outer_.topLeft());
             }
             watched->removeEventFilter(this);
             deleteLater();
@@ -49,9 +56,30 @@ protected:
 
 private:
     QWidget* window_;
-    QSize outer_;
+    QRect outer_;
     QMargins assumed_;
 };
+
+// Stored places and sizes are used as they are, within what a window can have: a place within
+// the X window system's coordinates (signed 16 bits; Qt limits a window's place on X to this
+// range too), so no sum of a place and a size overflows, and a size no larger than the
+// desktop (the system limits a window's size to about that much, and a larger one would only
+// ask for a backing store the size of the stored number).
+constexpr int kFarthestPlace = 32767;
+
+QPoint placeWithinRange(int left, int top) {
+    return {std::clamp(left, -kFarthestPlace, kFarthestPlace),
+            std::clamp(top, -kFarthestPlace, kFarthestPlace)};
+}
+
+QSize sizeWithinDesktop(int width, int height) {
+    QSize largest(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        largest = screen->virtualSize().expandedTo(kMinimumOuterSize);
+    }
+    return QSize(std::clamp(width, kMinimumOuterSize.width(), largest.width()),
+                 std::clamp(height, kMinimumOuterSize.height(), largest.height()));
+}
 
 // A stored item of a three-item radio group: above 2 counts as 2, below -1 as -1 (none).
 int radioGroupItem(std::int32_t stored) {
@@ -65,20 +93,22 @@ void TForm1::readSettings() {
     UserIni = toQString(userSettingsPath());
     const SettingsFile ini(toText(UserIni));
 
-    // The window exists from here on, so its frame is known wherever the platform can tell
-    // it before the window is shown.
+    // Moved while it does not exist yet, the window is placed by its frame's corner.
+    const int top = ini.readInteger(kForm, u"Top", 10);
+    const int left = ini.readInteger(kForm, u"Left", 10);
+    const QPoint corner = placeWithinRange(left, top);
+    move(corner);
+
+    // The window exists from here on; its frame is known now wherever the platform can tell
+    // it before the window is shown, else once it is (FrameFit).
+    const int height = ini.readInteger(kForm, u"Height", 300);
+    const int width = ini.readInteger(kForm, u"Width", 480);
+    const QSize outer = sizeWithinDesktop(width, height);
     winId();
     const QMargins frame = windowHandle()->frameMargins();
     setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-
-    const int top = ini.readInteger(kForm, u"Top", 10);
-    const int left = ini.readInteger(kForm, u"Left", 10);
-    move(left, top);
-
-    const int height = std::max(ini.readInteger(kForm, u"Height", 300), kMinimumOuterSize.height());
-    const int width = std::max(ini.readInteger(kForm, u"Width", 480), kMinimumOuterSize.width());
-    resize(QSize(width, height).shrunkBy(frame));
-    new FrameFit(this, QSize(width, height), frame);
+    resize(outer.shrunkBy(frame));
+    new FrameFit(this, QRect(corner, outer), frame);
 
     // Choosing another item of a group clicks it, which runs NoPosClick; NoPos comes first,
     // so the header and footer edits follow the stored position.
@@ -100,9 +130,16 @@ void TForm1::writeSettings() {
     const SettingsFile ini(toText(UserIni));
 
     // A maximised window stores the place and size it has, so the next start shows a normal
-    // window that large; a minimised one stores those of its restored state.
+    // window that large: the screen's work area, which a maximised window's frame fills (the
+    // frame a window manager draws changes as it maximises, and Qt may still hold the old
+    // one). A minimised window stores the place and size of its restored state.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect outer = isMinimized() ? normalGeometry().marginsAdded(frame) : frameGeometry();
+    QRect outer = frameGeometry();
+    if (isMinimized()) {
+        outer = normalGeometry().marginsAdded(frame);
+    } else if (isMaximized() && screen() != nullptr) {
+        outer = screen()->availableGeometry();
+    }
     ini.writeInteger(kForm, u"Top", outer.top());
     ini.writeInteger(kForm, u"Left", outer.left());
     ini.writeInteger(kForm, u"Height", outer.height());

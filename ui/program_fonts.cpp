@@ -22,9 +22,7 @@ QFont pGothicFont(int pixelSize) {
 }
 
 QFont uiGothicFont(int pixelSize) {
-    return fontOf(
-        {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")},
-        pixelSize);
+    return fontOf({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")}, pixelSize);
 }
 
 }  // namespace numora

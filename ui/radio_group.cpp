@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace numora {
 
@@ -85,19 +87,45 @@ void RadioGroup::updateTabStop() {
     }
 }
 
-// The buttons share the width below the caption equally, one column per item.
+int RadioGroup::captionHeight() const {
+    return QFontMetrics(font()).height();
+}
+
+// The buttons share the width inside the frame equally, one column per item, and the height
+// between the caption and the frame's bottom line.
 void RadioGroup::arrangeButtons() {
     const QList<QAbstractButton*> buttons = group_.buttons();
     if (buttons.isEmpty()) {
         return;
     }
     const int count = static_cast<int>(buttons.size());
-    const int top = QFontMetrics(font()).height() + 1;
+    const int top = captionHeight();
     const int columnWidth = (width() - 10) / count;
-    const int buttonHeight = qMax(height() - top - 4, 1);
+    const int buttonHeight = qMax(height() - top - 2, 1);
     for (int i = 0; i < count; ++i) {
         buttons[i]->setGeometry(8 + i * columnWidth, top, qMax(columnWidth, 1), buttonHeight);
     }
+}
+
+// An etched frame (a dark line with a light one beside it) whose top line runs through the
+// middle of the caption's line; the caption's text interrupts it at the left, with a blank on
+// either side. The style's own group frame is not used: styles leave room for the caption
+// above the frame, which the group's height has no room for.
+void RadioGroup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QRect caption(8, 0, title().isEmpty() ? 0 : metrics.horizontalAdvance(title()) + 4,
+                        captionHeight());
+    painter.setClipRegion(QRegion(rect()).subtracted(caption));
+    const int lineY = captionHeight() / 2;
+    const QRect frame(0, lineY, width() - 2, height() - lineY - 2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    painter.setClipping(false);
+    style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), title(), foregroundRole());
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,9 @@
 //
 // Choosing an item, by a click or by setItemIndex, emits clicked() when the choice moves to
 // another item that exists; moving it to -1 or to the item already chosen emits nothing.
+//
+// The caption stands on the frame's top line, its text interrupting the line; the buttons
+// stand inside the frame, below the caption, all within the group's own bounds.
 #pragma once
 
 #include <QButtonGroup>
@@ -38,10 +41,12 @@ signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    int captionHeight() const;
     void arrangeButtons();
     void updateTabStop();
 

@@ -54,7 +54,7 @@ TEST(PosixFileSystem, ExistenceFollowsLinksAndCountsOnlyAbsenceAsAbsent) {
 
 // Each way of moving, on this disk: none ever replaces what is at the target.
 TEST(PosixFileSystem, MovesNeverReplace) {
-    enum class Way { NoReplace, Link, CheckedRename };
+    enum class Way { NoReplace, Link, Reservation };
     struct {
         const char* title;
         Way way;
@@ -82,6 +82,10 @@ TEST(PosixFileSystem, MovesNeverReplace) {
          {"d/", "e/"}},
         {"folder with contents", Way::NoReplace, {"d/", "d/f"}, "d", "e", true, {"e/", "e/f=d/f"}},
         {"missing item", Way::NoReplace, {}, "a", "b", false, {}},
+        {"missing item, reserved: the reservation is taken away", Way::Reservation, {}, "a", "b",
+         false, {}},
+        {"missing folder, reserved: the reservation is taken away", Way::Reservation, {}, "d/",
+         "e", false, {}},
         {"file to a free name by link", Way::Link, {"a"}, "a", "b", true, {"b=a"}},
         {"link moved by link stays a link",
          Way::Link,
@@ -98,23 +102,37 @@ TEST(PosixFileSystem, MovesNeverReplace) {
          "b",
          false,
          {"a=a", "b->x"}},
-        {"file to a free name, checked", Way::CheckedRename, {"a"}, "a", "b", true, {"b=a"}},
-        {"file onto a file, checked",
-         Way::CheckedRename,
+        {"file to a free name, reserved", Way::Reservation, {"a"}, "a", "b", true, {"b=a"}},
+        {"link to a free name, reserved",
+         Way::Reservation,
+         {"a", "l->a"},
+         "l",
+         "m",
+         true,
+         {"a=a", "m->a"}},
+        {"folder with contents, reserved",
+         Way::Reservation,
+         {"d/", "d/f"},
+         "d",
+         "e",
+         true,
+         {"e/", "e/f=d/f"}},
+        {"file onto a file, reserved",
+         Way::Reservation,
          {"a", "b"},
          "a",
          "b",
          false,
          {"a=a", "b=b"}},
-        {"file onto a dangling link, checked",
-         Way::CheckedRename,
+        {"file onto a dangling link, reserved",
+         Way::Reservation,
          {"a", "b->x"},
          "a",
          "b",
          false,
          {"a=a", "b->x"}},
-        {"folder onto an empty folder, checked",
-         Way::CheckedRename,
+        {"folder onto an empty folder, reserved",
+         Way::Reservation,
          {"d/", "e/"},
          "d",
          "e",
@@ -135,9 +153,14 @@ TEST(PosixFileSystem, MovesNeverReplace) {
             case Way::Link:
                 moved = posix::moveByLink(from.c_str(), to.c_str()) == posix::LinkMove::Moved;
                 break;
-            case Way::CheckedRename:
-                moved = posix::moveByCheckedRename(from.c_str(), to.c_str());
+            case Way::Reservation: {
+                // A folder as the item reserves a folder ("d/" names a missing one).
+                struct stat st;
+                const bool folder = ::lstat(from.c_str(), &st) == 0 ? S_ISDIR(st.st_mode)
+                                                                    : from.back() == '/';
+                moved = posix::moveByReservation(from.c_str(), to.c_str(), folder);
                 break;
+            }
         }
         EXPECT_EQ(moved, c.moved);
         EXPECT_EQ(listing(folder.path()), c.after);

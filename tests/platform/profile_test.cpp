@@ -41,6 +41,7 @@ TEST_F(Profile, ReadsValuesByTheProfileRules) {
         "[Form]\r\n"
         "Top = 32\r\n"
         "LEFT=\"  7 \"\n"
+        "TOP=8\n"
         "Height='12'\n"
         "Width='12\"\n"
         "Empty=\n"
@@ -51,7 +52,9 @@ TEST_F(Profile, ReadsValuesByTheProfileRules) {
         "[ Option ]\n"
         "Number Position=\t-2\t\n"
         "[Other]\n"
-        "Top=99");
+        "Top=99\n"
+        "[form]\n"
+        "Top=9");
     struct {
         Text section;
         Text key;
@@ -77,9 +80,13 @@ TEST_F(Profile, MissingFileByteOrderMarkAndLongValues) {
     EXPECT_EQ(readProfileString(path("none.ini"), u"Form", u"Top"), u"");
     EXPECT_EQ(readProfileString(dir_.path().toStdU16String(), u"Form", u"Top"), u"");
 
-    put("b.ini", "\xEF\xBB\xBF[Form]\nTop=5\nLong=" + std::string(3000, '7') + "\n");
+    put("b.ini", "\xEF\xBB\xBF[Form]\nTop=5\nLong=" + std::string(3000, '7') +
+                     "\nAtLimit=" + std::string(2047, '6') + "\nOverLimit=" +
+                     std::string(2048, '5') + "\n");
     EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"Top"), u"5");
     EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"Long"), Text(2047, u'7'));
+    EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"AtLimit"), Text(2047, u'6'));
+    EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"OverLimit"), Text(2047, u'5'));
 }
 
 TEST_F(Profile, WritesANewFileSectionBySection) {
@@ -153,6 +160,51 @@ TEST_F(Profile, AWriteKeepsEveryOtherLineOfAHandWrittenFile) {
               "[Extra]\r\n"
               "Key=1\r\n");
     EXPECT_EQ(entries(), QStringList{"t.ini"});
+}
+
+// Each file gets one write and is then read back; every line end and every place a key can
+// land. A line ends at LF, CR LF or a lone CR, for reading as for writing.
+TEST_F(Profile, AWriteLandsWhereTheReadFindsIt) {
+    struct {
+        const char* title;
+        std::string before;
+        Text section, key, value;
+        std::string after;
+    } const cases[] = {
+        {"CR LF", "[Form]\r\nTop=1\r\n", u"Form", u"Left", u"2", "[Form]\r\nTop=1\r\nLeft=2\r\n"},
+        {"LF", "[Form]\nTop=1\n", u"Form", u"Left", u"2", "[Form]\nTop=1\nLeft=2\n"},
+        {"lone CR after a section line", "[Form\r", u"Form", u"Top", u"100", "[Form\rTop=100\r"},
+        {"lone CR throughout", "[Form]\rTop=1\r[Option]\rX=1", u"Form", u"Left", u"2",
+         "[Form]\rTop=1\rLeft=2\r[Option]\rX=1"},
+        {"lone CR inside a CR LF file", "[Form]\r\nTop=1\rLeft=1\r\n", u"Form", u"Left", u"5",
+         "[Form]\r\nTop=1\rLeft=5\r\n"},
+        {"CR CR LF", "[Form]\r\r\nTop=1\r\r\n", u"Form", u"Top", u"2",
+         "[Form]\r\r\nTop=2\r\r\n"},
+        {"no line end at the end", "[Form]\nTop=1", u"Form", u"Left", u"2",
+         "[Form]\nTop=1\nLeft=2\n"},
+        {"no line end at all", "[Form]", u"Form", u"Top", u"1", "[Form]\nTop=1\n"},
+        {"blanks after the last line end", "[Form]\nTop=1\n   ", u"Form", u"Left", u"2",
+         "[Form]\nTop=1\nLeft=2\n"},
+        {"new section after a last line without an end", "[Form]\r\nTop=1", u"Option", u"X",
+         u"1", "[Form]\r\nTop=1\r\n\r\n[Option]\r\nX=1\r\n"},
+        {"the first of two equal keys", "[Form]\nTop=1\ntop=2\n", u"Form", u"Top", u"3",
+         "[Form]\nTop=3\ntop=2\n"},
+        {"the first of two equal sections", "[Form]\nTop=1\n[form]\nLeft=2\n", u"Form", u"Left",
+         u"3", "[Form]\nTop=1\nLeft=3\n[form]\nLeft=2\n"},
+        {"a section without keys, another after it", "; head\n[Form]\n[Option]\nX=1\n", u"Form",
+         u"Top", u"1", "; head\n[Form]\nTop=1\n[Option]\nX=1\n"},
+        {"a section without keys, blank lines after it", "[Form]\n\n\n[Option]\n", u"Form",
+         u"Top", u"1", "[Form]\nTop=1\n\n\n[Option]\n"},
+        {"a section without keys at the end", "[Option]\nX=1\n[Form]\n", u"Form", u"Top", u"1",
+         "[Option]\nX=1\n[Form]\nTop=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        put("w.ini", c.before);
+        ASSERT_TRUE(writeProfileString(path("w.ini"), c.section, c.key, c.value));
+        EXPECT_EQ(contents("w.ini"), c.after);
+        EXPECT_EQ(readProfileString(path("w.ini"), c.section, c.key), c.value);
+    }
 }
 
 TEST_F(Profile, AWriteKeepsTheFilePermissions) {

@@ -11,20 +11,20 @@
 namespace numora {
 namespace {
 
-TEST(SettingsFile, LiesBesideTheExecutableNamedAfterTheUser) {
+TEST(SettingsFile, IsNamedAfterTheUserInItsFolder) {
     struct {
-        Text executable;
+        Text folder;
         std::optional<Text> user;
         Text path;
     } const cases[] = {
-        {u"/opt/numora/numora", u"taro", u"/opt/numora/taro.ini"},
-        {u"/opt/numora/numora", u"山田", u"/opt/numora/山田.ini"},
-        {u"/opt/numora/numora", std::nullopt, u"/opt/numora/default.ini"},
-        {u"/opt/numora/numora", u"", u"/opt/numora/default.ini"},
-        {u"/numora", u"taro", u"/taro.ini"},
+        {u"/opt/numora/", u"taro", u"/opt/numora/taro.ini"},
+        {u"/opt/numora/", u"山田", u"/opt/numora/山田.ini"},
+        {u"/opt/numora/", std::nullopt, u"/opt/numora/default.ini"},
+        {u"/opt/numora/", u"", u"/opt/numora/default.ini"},
+        {u"/", u"taro", u"/taro.ini"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(settingsPathFor(c.executable, c.user), c.path);
+        EXPECT_EQ(settingsPathFor(c.folder, c.user), c.path);
     }
 }
 

@@ -88,7 +88,7 @@ TEST(AboutCommand, ShowsTheBoxAsDefinedAndDestroysItWhenItCloses) {
         EXPECT_TRUE(name->font().italic());
         EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         const QString nameFamily = QFontInfo(name->font()).family();
-        EXPECT_TRUE(nameFamily == u"MS UI Gothic" || nameFamily == u"IPAGothic")
+        EXPECT_TRUE(nameFamily == u"MS UI Gothic" || nameFamily == u"IPAPGothic")
             << nameFamily.toStdString();
 
         const auto* version = box.findChild<QLabel*>(QStringLiteral("Version"));

@@ -1,5 +1,7 @@
 #include "ui/help_contents.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace numora {
@@ -58,6 +60,42 @@ TEST(HelpContents, ReadsTheTopicTreeOfASitemap) {
     for (const Case& c : cases) {
         EXPECT_EQ(outlineOf(c.sitemap), c.expected) << c.what;
     }
+}
+
+// A damaged or hostile contents file nested far deeper than any help file: the levels beyond
+// the deepest kept are left out, the topics after them still count, and the tree is freed
+// without running out of stack.
+TEST(HelpContents, NestingBeyondAnyRealHelpFileIsLeftOut) {
+    constexpr int kLevels = 1'000'000;
+    QString sitemap;
+    sitemap.reserve(kLevels * 60);
+    for (int level = 1; level <= kLevels; ++level) {
+        // Named down to a little below the deepest level kept; the rest are short.
+        sitemap += level <= 100 ? QStringLiteral(
+                                      "<UL><LI><OBJECT type=\"text/sitemap\"><param "
+                                      "name=\"Name\" value=\"%1\"></OBJECT>")
+                                      .arg(level)
+                                : QStringLiteral("<UL><OBJECT type=text/sitemap></OBJECT>");
+    }
+    for (int level = 1; level <= kLevels; ++level) {
+        sitemap += QStringLiteral("</UL>");
+    }
+    sitemap += QStringLiteral(
+        R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="後"></OBJECT></UL>)");
+
+    const std::vector<HelpTopic> top = parseHelpContents(sitemap);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[1].name, QStringLiteral("後"));
+    EXPECT_TRUE(top[1].children.empty());
+    QStringList chain;
+    for (const std::vector<HelpTopic>* level = &top; !level->empty();
+         level = &level->front().children) {
+        ASSERT_EQ(level->size(), chain.isEmpty() ? 2u : 1u);
+        chain << level->front().name;
+    }
+    ASSERT_EQ(chain.size(), kMaxHelpLevels);
+    EXPECT_EQ(chain.front(), QStringLiteral("1"));
+    EXPECT_EQ(chain.back(), QString::number(kMaxHelpLevels));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -121,34 +124,65 @@ TEST_F(MainWindowTest, TabFollowsTheDefinedOrder) {
     }
 }
 
-// At the minimum size every control stands where the window definition puts it.
+// Where each control stands on a page `delta` pixels wider than the window definition's
+// (456): anchored left, top and right it widens by delta, anchored top and right it moves by
+// delta, otherwise it stays. Panel1's controls keep their place.
+struct DesignBounds {
+    const char* name;
+    QRect rect;
+    Anchor anchor;
+};
+const DesignBounds kDesignBounds[] = {
+    {"HeaderStr", {38, 1, 161, 20}, Anchor::LeftTopRight},
+    {"FooterStr", {38, 24, 161, 20}, Anchor::LeftTopRight},
+    {"Label1", {205, 4, -1, -1}, Anchor::TopRight},
+    {"StartNum", {211, 20, 66, 20}, Anchor::TopRight},
+    {"NoPos", {281, 6, 175, 38}, Anchor::TopRight},
+    {"Label5", {211, 51, -1, -1}, Anchor::TopRight},
+    {"DigitNum", {336, 48, 52, 20}, Anchor::TopRight},
+    {"Label2", {8, 4, -1, -1}, Anchor::LeftTop},
+    {"Label4", {8, 27, -1, -1}, Anchor::LeftTop},
+    {"Label6", {16, 8, -1, -1}, Anchor::LeftTop},
+    {"Label7", {23, 29, -1, -1}, Anchor::LeftTop},
+    {"ReplacingStr", {101, 3, 352, 20}, Anchor::LeftTopRight},
+    {"ReplacedStr", {101, 29, 352, 20}, Anchor::LeftTopRight},
+    {"RecogBigSmall", {14, 54, 163, 17}, Anchor::LeftTop},
+    {"Label3", {10, 6, -1, -1}, Anchor::LeftTop},
+    {"ExtStr", {52, 2, 47, 20}, Anchor::LeftTop},
+    {"CharSizes", {14, 24, 263, 30}, Anchor::LeftTop},
+    {"Button1", {283, 26, 61, 25}, Anchor::LeftTop},
+    {"Button4", {350, 26, 108, 25}, Anchor::LeftTop},
+};
+
+void expectDesignBounds(const TForm1& window, int delta) {
+    for (const DesignBounds& b : kDesignBounds) {
+        QRect expected = b.rect;
+        if (b.anchor == Anchor::TopRight) {
+            expected.translate(delta, 0);
+        } else if (b.anchor == Anchor::LeftTopRight) {
+            expected.setWidth(expected.width() + delta);
+        }
+        const QRect actual = window.findChild<QWidget*>(QString::fromLatin1(b.name))->geometry();
+        if (b.rect.width() < 0) {  // a label sizes itself to its text
+            EXPECT_EQ(actual.topLeft(), expected.topLeft()) << b.name;
+        } else {
+            EXPECT_EQ(actual, expected) << b.name;
+        }
+    }
+}
+
+// At the minimum size every control stands where the window definition puts it on its page,
+// the right-anchored ones against the page's right edge.
 TEST_F(MainWindowTest, ControlsHaveTheirDefinedBoundsAtTheMinimumSize) {
     open();
     window->resize(100, 100);
     QApplication::processEvents();
     ASSERT_EQ(window->frameGeometry().size(), QSize(480, 400));
     const int width = window->width();
-    struct Bounds {
-        const char* name;
-        QRect rect;
-    };
-    const Bounds bounds[] = {
-        {"HeaderStr", {38, 1, 161, 20}},     {"FooterStr", {38, 24, 161, 20}},
-        {"StartNum", {211, 20, 66, 20}},     {"NoPos", {281, 6, 175, 38}},
-        {"DigitNum", {336, 48, 52, 20}},     {"ReplacingStr", {101, 3, 352, 20}},
-        {"ReplacedStr", {101, 29, 352, 20}}, {"RecogBigSmall", {14, 54, 163, 17}},
-        {"ExtStr", {52, 2, 47, 20}},         {"CharSizes", {14, 24, 263, 30}},
-        {"Button1", {283, 26, 61, 25}},      {"Button4", {350, 26, 108, 25}},
-    };
-    for (const Bounds& b : bounds) {
-        EXPECT_EQ(child<QWidget>(b.name)->geometry(), b.rect) << b.name;
-    }
-    const QPoint labels[] = {{205, 4}, {8, 4}, {10, 6}, {8, 27}, {211, 51}, {16, 8}, {23, 29}};
-    const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4",
-                                "Label5", "Label6", "Label7"};
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(child<QWidget>(labelNames[i])->pos(), labels[i]) << labelNames[i];
-    }
+    const int page = child<QWidget>("ContNumTab")->width();
+    expectDesignBounds(*window, page - 456);
+    EXPECT_EQ(child<QWidget>("NoPos")->geometry().right(), page - 1) << "flush with the page";
+
     // The top parts, from the top of the client area below the menu bar.
     EXPECT_EQ(child<QWidget>("Panel3")->geometry(), QRect(0, 0, width, 8));
     EXPECT_EQ(child<QWidget>("PageControl1")->geometry(), QRect(0, 8, width, 104));
@@ -161,29 +195,16 @@ TEST_F(MainWindowTest, ControlsHaveTheirDefinedBoundsAtTheMinimumSize) {
 
 TEST_F(MainWindowTest, ResizingStretchesMovesOrKeepsEachControl) {
     open();
+    const int narrowPage = child<QWidget>("ContNumTab")->width();
     window->resize(window->minimumWidth() + 101, window->minimumHeight() + 60);
     QApplication::processEvents();
-    struct Bounds {
-        const char* name;
-        QRect rect;
-    };
-    const Bounds bounds[] = {
-        {"HeaderStr", {38, 1, 262, 20}},     {"FooterStr", {38, 24, 262, 20}},
-        {"Label1", {306, 4, -1, -1}},        {"StartNum", {312, 20, 66, 20}},
-        {"NoPos", {382, 6, 175, 38}},        {"Label5", {312, 51, -1, -1}},
-        {"DigitNum", {437, 48, 52, 20}},     {"ReplacingStr", {101, 3, 453, 20}},
-        {"ReplacedStr", {101, 29, 453, 20}}, {"RecogBigSmall", {14, 54, 163, 17}},
-        {"ExtStr", {52, 2, 47, 20}},         {"CharSizes", {14, 24, 263, 30}},
-        {"Button1", {283, 26, 61, 25}},      {"Button4", {350, 26, 108, 25}},
-    };
-    for (const Bounds& b : bounds) {
-        const QRect actual = child<QWidget>(b.name)->geometry();
-        if (b.rect.width() < 0) {
-            EXPECT_EQ(actual.topLeft(), b.rect.topLeft()) << b.name;
-        } else {
-            EXPECT_EQ(actual, b.rect) << b.name;
-        }
-    }
+    ASSERT_EQ(child<QWidget>("ContNumTab")->width(), narrowPage + 101);
+    expectDesignBounds(*window, narrowPage + 101 - 456);
+    // The other page follows as well once it is open.
+    child<PageControl>("PageControl1")->setActivePageIndex(1);
+    QApplication::processEvents();
+    expectDesignBounds(*window, narrowPage + 101 - 456);
+
     EXPECT_EQ(child<QWidget>("Panel3")->height(), 8);
     EXPECT_EQ(child<QWidget>("PageControl1")->height(), 104);
     EXPECT_EQ(child<QWidget>("Panel1")->height(), 65);
@@ -214,9 +235,9 @@ TEST_F(MainWindowTest, FontsFallBackToTheJapaneseFacesOfThisSystem) {
         bool bold;
     };
     const Font fonts[] = {
-        {"StartNum", "IPAPGothic", 12, false}, {"Button1", "IPAPGothic", 12, false},
-        {"HeaderStr", "IPAGothic", 12, false}, {"FooterStr", "IPAGothic", 12, false},
-        {"ListView1", "IPAGothic", 12, false}, {"Button4", "IPAPGothic", 15, true},
+        {"StartNum", "IPAPGothic", 12, false},  {"Button1", "IPAPGothic", 12, false},
+        {"HeaderStr", "IPAPGothic", 12, false}, {"FooterStr", "IPAPGothic", 12, false},
+        {"ListView1", "IPAPGothic", 12, false}, {"Button4", "IPAPGothic", 15, true},
     };
     for (const Font& f : fonts) {
         const QFontInfo info(child<QWidget>(f.name)->font());
@@ -256,11 +277,80 @@ TEST_F(MainWindowTest, NumberPositionEnablesAndColoursHeaderAndFooter) {
         EXPECT_EQ(header->text(), QStringLiteral("head"));
         EXPECT_EQ(footer->text(), QStringLiteral("foot"));
     }
+    // A disabled edit's text stays readable: dark grey on the silver.
+    noPos->setItemIndex(0);
+    ASSERT_FALSE(header->isEnabled());
+    const QImage shot = header->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 4; x < shot.width() - 4; ++x) {
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        }
+    }
+    EXPECT_LE(darkest, 112) << "the darkest pixel of the disabled text";
+
     // The case choice runs the same handler, which then changes nothing.
     noPos->setItemIndex(2);
     QTest::mouseClick(child<RadioGroup>("CharSizes")->button(1), Qt::LeftButton);
     EXPECT_TRUE(header->isEnabled());
     EXPECT_FALSE(footer->isEnabled());
+}
+
+// A radio group's caption stands on the frame's top line and its buttons inside the frame
+// below the caption, whole, within the group's bounds.
+TEST_F(MainWindowTest, RadioGroupsShowCaptionOnTheFrameAndButtonsInside) {
+    open();
+    for (const char* name : {"NoPos", "CharSizes"}) {
+        SCOPED_TRACE(name);
+        auto* group = child<RadioGroup>(name);
+        const int caption = QFontMetrics(group->font()).height();
+        for (QRadioButton* b : group->buttons()) {
+            const QRect r = b->geometry();
+            EXPECT_GE(r.top(), caption) << "below the caption";
+            EXPECT_LE(r.bottom(), group->height() - 3) << "above the frame's bottom line";
+            EXPECT_GE(r.left(), 2);
+            EXPECT_LE(r.right(), group->width() - 3);
+            const int indicator =
+                b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, b);
+            EXPECT_GE(r.height(), indicator) << "the round indicator is whole";
+        }
+        // Right of the buttons, inside the frame's right line, the only line crossed from the
+        // top down is the frame's top line, through the caption's middle; none runs through
+        // the buttons.
+        const QImage shot = group->grab().toImage();
+        const int x = group->width() - 3;
+        const QRgb background = shot.pixel(x, 0);
+        for (int y = 0; y < group->height() - 3; ++y) {
+            if (y == caption / 2) {
+                EXPECT_NE(shot.pixel(x, y), background) << "the top line at " << y;
+            } else if (y != caption / 2 + 1) {  // the etched line's light half
+                EXPECT_EQ(shot.pixel(x, y), background) << "no line at " << y;
+            }
+        }
+    }
+}
+
+// Names with underscores and descenders show them whole above the row's grid line.
+TEST_F(MainWindowTest, ListRowsShowUnderscoresAboveTheGridLine) {
+    open({u"/p/____", u"/p/gjpqy"});
+    auto* list = child<QTreeView>("ListView1");
+    QApplication::processEvents();
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = list->visualRect(model()->index(row, 0));
+        ASSERT_EQ(cell.height(), list->visualRect(model()->index(1 - row, 0)).height());
+        // The text's lowest dark pixel lies above the grid line (the cell's last pixel row).
+        int lowest = -1;
+        for (int y = cell.top(); y < cell.bottom(); ++y) {
+            for (int x = cell.left(); x < cell.left() + 40; ++x) {
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    lowest = y;
+                }
+            }
+        }
+        EXPECT_GE(lowest, cell.top()) << "row " << row << ": its text shows";
+        EXPECT_LT(lowest, cell.bottom()) << "row " << row;
+    }
 }
 
 TEST_F(MainWindowTest, LeavingStartNumChecksTheNumber) {

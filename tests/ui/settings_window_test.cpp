@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "environment_value.h"
 #include "platform/profile.h"
 #include "platform/settings_file.h"
 #include "ui/main_window.h"
@@ -112,7 +115,7 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
         std::vector<int> outer;  // Top, Left, Height, Width
     } const cases[] = {
         {"[Form]\nHeight=200\nWidth=300\n", {10, 10, 400, 480}},
-        {"[Form]\nTop=120\nLeft=$40\nHeight=620\nWidth=700\n", {120, 64, 620, 700}},
+        {"[Form]\nTop=120\nLeft=$40\nHeight=520\nWidth=700\n", {120, 64, 520, 700}},
         {"[Form]\nTop=abc\n", {10, 10, 400, 480}},
         {"[Form]\nTop=5px\n", {10, 10, 400, 480}},
         {"[Form]\nTop=2147483648\n", {10, 10, 400, 480}},
@@ -130,6 +133,53 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
         std::vector<int> written = c.outer;
         written.insert(written.end(), {1, 0, 0, 0});
         EXPECT_EQ(stored("taro.ini"), written);
+    }
+}
+
+// Extreme stored values: places stay within the window system's coordinates (so no sum
+// overflows), sizes within the desktop, as the system limits a window's size; nothing
+// crashes, and closing writes the window as it stood.
+TEST_F(SettingsWindow, ExtremeStoredValuesAreKeptWithinWhatAWindowCanHave) {
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    const int far = 32767;
+    struct {
+        const char* ini;
+        std::vector<int> outer;  // Top, Left, Height, Width
+    } const cases[] = {
+        {"[Form]\nTop=2147483647\nLeft=2147483647\n", {far, far, 400, 480}},
+        {"[Form]\nTop=0x7FFFFFFF\nLeft=$7FFFFFFF\n", {far, far, 400, 480}},
+        {"[Form]\nHeight=2147483647\nWidth=2147483647\n",
+         {10, 10, desktop.height(), desktop.width()}},
+        {"[Form]\nHeight=-2147483648\nWidth=-2147483648\n", {10, 10, 400, 480}},
+        {"[Form]\nTop=2147483647\nLeft=2147483647\nHeight=2147483647\nWidth=2147483647\n",
+         {far, far, desktop.height(), desktop.width()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        put("taro.ini", c.ini);
+        TForm1 window;
+        showAndWait(window);
+        EXPECT_EQ(outerOf(window), c.outer);
+        window.close();
+        std::vector<int> written = c.outer;
+        written.insert(written.end(), {1, 0, 0, 0});
+        EXPECT_EQ(stored("taro.ini"), written);
+    }
+
+    // Far to the left and above: the offscreen platform keeps a framed window's corner a
+    // frame's width inside its range, so the place is not exact; it stays far off, with its
+    // sign, and the file holds where the window stood.
+    for (const char* ini :
+         {"[Form]\nTop=-2147483648\nLeft=-2147483648\n", "[Form]\nTop=$80000000\nLeft=-40000\n"}) {
+        SCOPED_TRACE(ini);
+        put("taro.ini", ini);
+        TForm1 window;
+        showAndWait(window);
+        const std::vector<int> outer = outerOf(window);
+        EXPECT_LE(outer[0], -far + 2);
+        EXPECT_LE(outer[1], -far + 2);
+        window.close();
+        EXPECT_EQ(stored("taro.ini"), (std::vector<int>{outer[0], outer[1], 400, 480, 1, 0, 0, 0}));
     }
 }
 
@@ -218,16 +268,37 @@ TEST_F(SettingsWindow, WithoutAUserNameTheFileIsDefaultIni) {
     EXPECT_FALSE(QFile::exists(dir_.filePath("taro.ini")));
 }
 
+// A program folder nobody can write in (here a file, which even root cannot write in as a
+// folder) sends the settings to the user's configuration folder.
+TEST_F(SettingsWindow, WithoutAWritableProgramFolderTheConfigurationFolderHoldsTheFile) {
+    put("plain", "a file, not a folder");
+    useIdentity(u"taro", "plain");
+    const EnvironmentValue configHome("XDG_CONFIG_HOME");
+    configHome.set(dir_.filePath("config").toStdString());
+    QDir(dir_.path()).mkpath("config/numora");
+    put("config/numora/taro.ini", "; mine\n[Form]\nActivePageIndex=1\n");
+
+    TForm1 window;
+    showAndWait(window);
+    EXPECT_EQ(window.findChild<PageControl*>("PageControl1")->activePageIndex(), 1);
+    window.close();
+    EXPECT_EQ(stored("config/numora/taro.ini"), (std::vector<int>{10, 10, 400, 480, 1, 0, 0, 1}));
+    EXPECT_EQ(contents("config/numora/taro.ini").rfind("; mine\n", 0), 0u);
+}
+
 TEST_F(SettingsWindow, AFolderThatRefusesTheFileGivesTheErrorAndTheWindowStillCloses) {
     put("plain", "a file, not a folder");
     useIdentity(u"taro", "plain");
+    const EnvironmentValue configHome("XDG_CONFIG_HOME");
+    configHome.set(dir_.filePath("plain/config").toStdString());
     QStringList shown;
     setModalHookForTests(
         [&](QWidget* dialog) { shown << static_cast<QMessageBox*>(dialog)->text(); });
     TForm1 window;
     showAndWait(window);
     window.close();
-    EXPECT_EQ(shown, QStringList{dir_.filePath("plain/taro.ini") + " に書き込めません."});
+    EXPECT_EQ(shown,
+              QStringList{dir_.filePath("plain/config/numora/taro.ini") + " に書き込めません."});
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -320,6 +320,93 @@ TEST_F(WindowCommandsTest, MoveUpOfManyRunsKeepsEveryMarkOnItsEntry) {
     EXPECT_EQ(view->currentIndex().row(), 6);
 }
 
+// Deleting many separate runs at once: the rows that stay keep their order, the current row
+// stays on its entry, and the view hears one change of layout, not a removal per run.
+TEST_F(WindowCommandsTest, DeleteSelectedOfManyRunsKeepsTheCurrentEntry) {
+    std::vector<Text> paths;
+    QStringList names;
+    for (int i = 0; i < 200; ++i) {
+        names << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
+        paths.push_back(u"/p/" + toText(names.last()));
+    }
+    open(paths);
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy removed(model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layout(model(), &QAbstractItemModel::layoutChanged);
+    auto* view = child<QTreeView>("ListView1");
+    QItemSelection odd;
+    for (int row = 1; row < 200; row += 2) {
+        odd.select(model()->index(row, 0), model()->index(row, 1));
+    }
+    view->selectionModel()->select(odd, QItemSelectionModel::ClearAndSelect);
+    view->selectionModel()->setCurrentIndex(model()->index(8, 0), QItemSelectionModel::NoUpdate);
+
+    window->D2Click();
+
+    QStringList expected;
+    for (int i = 0; i < 200; i += 2) {
+        expected << names[i];
+    }
+    EXPECT_EQ(column(0), expected);
+    EXPECT_TRUE(selectedRows().isEmpty());
+    EXPECT_EQ(view->currentIndex().data().toString(), QStringLiteral("e008"));
+    EXPECT_EQ(view->currentIndex().row(), 4);
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(layout.size(), 1);
+
+    // Again, with the current row among the deleted ones.
+    view->selectionModel()->setCurrentIndex(model()->index(50, 0), QItemSelectionModel::NoUpdate);
+    QItemSelection every;
+    for (int row = 0; row < 100; row += 2) {
+        every.select(model()->index(row, 0), model()->index(row, 1));
+    }
+    view->selectionModel()->select(every, QItemSelectionModel::ClearAndSelect);
+    window->D2Click();
+    expected.clear();
+    for (int i = 2; i < 200; i += 4) {
+        expected << names[i];
+    }
+    EXPECT_EQ(column(0), expected);
+    EXPECT_NE(view->currentIndex().data().toString(), QStringLiteral("e100"));
+}
+
+// After a list command the current row is in sight, wherever the command took it.
+TEST_F(WindowCommandsTest, TheCurrentRowIsInSightAfterEveryListCommand) {
+    std::vector<Text> paths;
+    for (int i = 0; i < 300; ++i) {
+        paths.push_back(u"/p/e" + toText(QString::number(1000 + i)));
+    }
+    open(paths);
+    auto* view = child<QTreeView>("ListView1");
+    auto inSight = [view] {
+        const QRect r = view->visualRect(view->currentIndex());
+        return r.isValid() && view->viewport()->rect().contains(r);
+    };
+    struct Case {
+        const char* keys;
+        int row;           // selected and current before
+        int currentAfter;  // the row the entry stands on afterwards
+    };
+    const Case cases[] = {
+        {"Ctrl+T", 250, 0},   {"Ctrl+B", 150, 299}, {"Ctrl+T", 280, 0},
+        {"Ctrl+R", 299, 298}, {"Ctrl+V", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(
+            model()->index(c.row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(model()->index(c.currentAfter > 150 ? 0 : 299, 0));
+        QApplication::processEvents();
+        ASSERT_FALSE(inSight());
+        QTest::keySequence(view, QKeySequence(QString::fromLatin1(c.keys)));
+        QApplication::processEvents();
+        EXPECT_EQ(view->currentIndex().row(), c.currentAfter);
+        EXPECT_TRUE(inSight());
+    }
+}
+
 TEST_F(WindowCommandsTest, UpdateAndConvertChangeOnlyTheirColumn) {
     open();
     createFile(QStringLiteral("x.txt"));

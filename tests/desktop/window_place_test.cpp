@@ -1,0 +1,383 @@
+// The window's place and size on a real desktop: an X server (Xvfb) with a window manager
+// (openbox) that draws a frame, and the real program started from a copy of its folder with
+// its settings file beside it, closed the way the window manager closes a window.
+//
+// The suite starts its own X server on a free display and its own window manager, and fails
+// when it cannot: the packages are part of what the test command installs.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/process_info.h"
+#include "platform/settings_file.h"
+
+extern char** environ;
+
+namespace numora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Left, top, width, height of the outer window (frame included), in screen pixels.
+struct Outer {
+    int left, top, width, height;
+    friend bool operator==(const Outer&, const Outer&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Outer& o) {
+        return out << "(" << o.left << ", " << o.top << ") " << o.width << "x" << o.height;
+    }
+};
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const std::string& dir = {}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "DISPLAY" && name != "QT_QPA_PLATFORM") {
+            env.push_back(entry);
+        }
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    for (const std::string& e : env) {
+        envp.push_back(const_cast<char*>(e.c_str()));
+    }
+    envp.push_back(nullptr);
+    const std::string oldDir = fs::current_path();
+    if (!dir.empty()) {
+        fs::current_path(dir);
+    }
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) {
+        pid = -1;
+    }
+    fs::current_path(oldDir);
+    return pid;
+}
+
+// Waits for the process to end by itself; its wait status, or nothing after the timeout.
+std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return status;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
+
+void stop(pid_t pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        if (!waitForExit(pid, 5s)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+}
+
+// The X server and its window manager, shared by the suite.
+class Desktop {
+public:
+    // Starts both; an empty text when they run, else what went wrong.
+    std::string start() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return "no pipe";
+        }
+        // Xvfb picks a free display itself and writes its number to the descriptor.
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                       "-nolisten", "tcp"},
+                      {});
+        ::close(fds[1]);
+        if (xvfb_ < 0) {
+            ::close(fds[0]);
+            return "Xvfb cannot be started (package xvfb)";
+        }
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) {
+            return "Xvfb did not start";
+        }
+        display_ = ":" + number;
+        connection_ = xcb_connect(display_.c_str(), nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            return "cannot connect to Xvfb on " + display_;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        openbox_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
+        if (openbox_ < 0) {
+            return "openbox cannot be started (package openbox)";
+        }
+        for (int i = 0; i < 500 && windowsOf(root_, "_NET_SUPPORTING_WM_CHECK").empty(); ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+        if (windowsOf(root_, "_NET_SUPPORTING_WM_CHECK").empty()) {
+            return "openbox did not take the screen";
+        }
+        return {};
+    }
+
+    ~Desktop() {
+        if (connection_ != nullptr) {
+            xcb_disconnect(connection_);
+        }
+        stop(openbox_);
+        stop(xvfb_);
+    }
+
+    const std::string& display() const { return display_; }
+
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    }
+
+    std::vector<std::uint32_t> property(xcb_window_t window, const char* name) {
+        auto* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr);
+        std::vector<std::uint32_t> values;
+        if (reply != nullptr && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+    std::vector<std::uint32_t> windowsOf(xcb_window_t window, const char* name) {
+        return property(window, name);
+    }
+
+    // The managed top-level window of the process, once the window manager lists it.
+    xcb_window_t windowOf(pid_t pid) {
+        for (std::uint32_t w : property(root_, "_NET_CLIENT_LIST")) {
+            const auto owner = property(w, "_NET_WM_PID");
+            if (!owner.empty() && static_cast<pid_t>(owner[0]) == pid) {
+                return w;
+            }
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    // The outer rectangle: the client area on the screen widened by the frame the window
+    // manager reports.
+    std::optional<Outer> outerOf(xcb_window_t window) {
+        const auto extents = property(window, "_NET_FRAME_EXTENTS");  // left right top bottom
+        auto* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        auto* place = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        std::optional<Outer> outer;
+        if (extents.size() == 4 && geometry != nullptr && place != nullptr) {
+            const int l = static_cast<int>(extents[0]), r = static_cast<int>(extents[1]);
+            const int t = static_cast<int>(extents[2]), b = static_cast<int>(extents[3]);
+            outer = Outer{place->dst_x - l, place->dst_y - t, geometry->width + l + r,
+                          geometry->height + t + b};
+        }
+        std::free(geometry);
+        std::free(place);
+        return outer;
+    }
+
+    bool isMaximised(xcb_window_t window) {
+        const auto state = property(window, "_NET_WM_STATE");
+        auto has = [&](const char* name) {
+            return std::find(state.begin(), state.end(), atom(name)) != state.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
+    // Asks the window manager, as a pager or task bar does.
+    void ask(xcb_window_t window, const char* message, std::vector<std::uint32_t> data) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(message);
+        for (std::size_t i = 0; i < data.size() && i < 5; ++i) {
+            event.data.data32[i] = data[i];
+        }
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+    void closeWindow(xcb_window_t window) { ask(window, "_NET_CLOSE_WINDOW", {0, 2}); }
+    void maximise(xcb_window_t window) {
+        ask(window, "_NET_WM_STATE",
+            {1, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2});
+    }
+
+private:
+    pid_t xvfb_ = -1;
+    pid_t openbox_ = -1;
+    std::string display_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+};
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class WindowPlace : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        desktop_ = new Desktop;
+        startError_ = desktop_->start();
+    }
+    static void TearDownTestSuite() {
+        delete desktop_;
+        desktop_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(startError_, "") << "the desktop for this test";
+        char name[] = "/tmp/numora-place-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder_ = name;
+        fs::copy_file(NUMORA_EXECUTABLE, folder_ / "numora");
+        const Text exe = (folder_ / "numora").u16string();
+        ini_ = fs::path(settingsPathFor(exe, logonName()));
+    }
+    void TearDown() override {
+        stop(program_);
+        fs::remove_all(folder_);
+    }
+
+    // Starts the program and waits until its window stands still with its frame.
+    xcb_window_t start() {
+        program_ =
+            spawn({(folder_ / "numora").string()},
+                  {"DISPLAY=" + desktop_->display(), "QT_QPA_PLATFORM=xcb"}, folder_.string());
+        EXPECT_GT(program_, 0);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        for (int i = 0; i < 1000 && window == XCB_WINDOW_NONE; ++i) {
+            std::this_thread::sleep_for(20ms);
+            window = desktop_->windowOf(program_);
+        }
+        EXPECT_NE(window, XCB_WINDOW_NONE) << "the program's window did not appear";
+        settle(window);
+        return window;
+    }
+
+    // The window's outer rectangle once it has been the same for a while.
+    Outer settle(xcb_window_t window) {
+        std::optional<Outer> last;
+        int same = 0;
+        for (int i = 0; i < 500 && same < 15; ++i) {
+            std::this_thread::sleep_for(20ms);
+            const std::optional<Outer> now = desktop_->outerOf(window);
+            same = now && now == last ? same + 1 : 0;
+            last = now;
+        }
+        EXPECT_TRUE(last.has_value());
+        return last.value_or(Outer{});
+    }
+
+    void closeAndWait(xcb_window_t window) {
+        desktop_->closeWindow(window);
+        const std::optional<int> status = waitForExit(program_, 20s);
+        ASSERT_TRUE(status.has_value()) << "the program did not end when its window closed";
+        EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+        program_ = -1;
+    }
+
+    // Top, Left, Height and Width as the file holds them.
+    Outer stored() const {
+        const SettingsFile file(ini_.u16string());
+        return {file.readInteger(u"Form", u"Left", -1), file.readInteger(u"Form", u"Top", -1),
+                file.readInteger(u"Form", u"Width", -1), file.readInteger(u"Form", u"Height", -1)};
+    }
+
+    static Desktop* desktop_;
+    static std::string startError_;
+    fs::path folder_;
+    fs::path ini_;
+    pid_t program_ = -1;
+};
+
+Desktop* WindowPlace::desktop_ = nullptr;
+std::string WindowPlace::startError_;
+
+TEST_F(WindowPlace, FirstStartPutsTheFramesCornerAtTenTen) {
+    const xcb_window_t window = start();
+    EXPECT_EQ(settle(window), (Outer{10, 10, 480, 400}));
+    closeAndWait(window);
+    EXPECT_EQ(stored(), (Outer{10, 10, 480, 400}));
+}
+
+TEST_F(WindowPlace, StartsAndClosesInARowLeaveWindowAndFileAsTheyWere) {
+    const std::string file =
+        "[Form]\nTop=120\nLeft=200\nHeight=450\nWidth=560\nActivePageIndex=1\n\n"
+        "[Option]\nNumber Position=2\nDigit Number=3\nCharacter Size=1\n";
+    std::ofstream(ini_, std::ios::binary) << file;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const xcb_window_t window = start();
+        EXPECT_EQ(settle(window), (Outer{200, 120, 560, 450}));
+        closeAndWait(window);
+        EXPECT_EQ(contents(ini_), file);
+    }
+}
+
+TEST_F(WindowPlace, AfterClosingMaximisedTheNextStartIsANormalWindowAtThatPlace) {
+    std::ofstream(ini_, std::ios::binary) << "[Form]\nTop=300\nLeft=400\n";
+    xcb_window_t window = start();
+    desktop_->maximise(window);
+    for (int i = 0; i < 250 && !desktop_->isMaximised(window); ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(desktop_->isMaximised(window));
+    const Outer maximised = settle(window);
+    EXPECT_GT(maximised.width, 1200);
+    closeAndWait(window);
+    EXPECT_EQ(stored(), maximised);
+
+    window = start();
+    EXPECT_FALSE(desktop_->isMaximised(window));
+    const Outer normal = settle(window);
+    EXPECT_EQ(normal, maximised);
+    EXPECT_GE(normal.top, 0) << "the title bar is on the screen";
+    closeAndWait(window);
+    EXPECT_EQ(stored(), maximised);
+}
+
+}  // namespace
+}  // namespace numora
