@@ -90,9 +90,19 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
     return announceNewNames(MakeReplaceNames(list_, replace, finish, caseMapper, 0));
 }
 
-// Rows whose present names changed, announced in runs of adjacent rows.
 ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
     ConvertResult result = convertEntries(list_, fileSystem);
+    announceConverted(result);
+    return result;
+}
+
+void EntryListModel::takeConverted(EntryList converted, const ConvertResult& result) {
+    list_ = std::move(converted);
+    announceConverted(result);
+}
+
+// Rows whose present names changed, announced in runs of adjacent rows.
+void EntryListModel::announceConverted(const ConvertResult& result) {
     const std::vector<std::size_t>& rows = result.changedRows;
     for (std::size_t k = 0; k < rows.size();) {
         std::size_t end = k + 1;
@@ -103,7 +113,6 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem) {
                          {Qt::DisplayRole});
         k = end;
     }
-    return result;
 }
 
 void EntryListModel::clearAll() {

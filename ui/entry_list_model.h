@@ -58,6 +58,9 @@ public:
                                    const CaseMapper& caseMapper);
 
     ConvertResult convert(FileSystem& fileSystem);
+    // Convert run elsewhere (another thread) on a copy of list(): the worked copy takes the
+    // list's place. Nothing else may have changed the list meanwhile.
+    void takeConverted(EntryList converted, const ConvertResult& result);
 
     void clearAll();
     void deleteSelected();
@@ -74,6 +77,7 @@ private:
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);
     NamingOutcome announceNewNames(NamingOutcome outcome);
+    void announceConverted(const ConvertResult& result);
 
     EntryList& list_;
 };

@@ -9,6 +9,7 @@
 #include "core/raised_error.h"
 #include "core/start_number.h"
 #include "platform/dropped_paths.h"
+#include "ui/convert_runner.h"
 #include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -61,7 +62,7 @@ void TForm1::Button1Click() {
 
 // Convert.
 void TForm1::Button4Click() {
-    const ConvertResult result = model_->convert(fileSystem_);
+    const ConvertResult result = runConvert(this, *model_);
     const TextView message = messageText(result.message);
     if (!message.empty()) {
         showErrorDialog(this, toQString(message));
