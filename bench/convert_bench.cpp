@@ -10,9 +10,11 @@
 //                   can tell a dangling link (which Convert must skip) from an item
 //   PerlRename      Debian's perl rename, names given on its standard input
 //   Mmv             mmv 'file_*' 'photo_#1'
+//   DropIntake      a drop of the folder's files taken into an empty list (no renames;
+//                   the files are there all the same, as when a user drops them)
 // Convert runs over the file system the window gives it. Each is run three times; main.cpp
 // prints the medians' ratios that the goals name (Convert within 1.15 times BareRenameLoop,
-// the whole job within 1.35 times and below both tools).
+// the whole job within 1.35 times and below both tools, DropIntake within 0.1).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -194,6 +196,30 @@ std::pair<std::vector<std::string>, std::vector<std::string>> renamePlan(const B
     return {std::move(from), std::move(to)};
 }
 
+void BM_DropIntake(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    if (!folder.fill(n)) {
+        state.SkipWithError("cannot create the files");
+    }
+    const Text root = decodeFileName(folder.path()) + u"/";
+    const QtCollator collator(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Text> paths;
+        for (const auto& name : folder.names()) {
+            paths.push_back(root + decodeFileName(name));
+        }
+        EntryList list;
+        state.ResumeTiming();
+        dropIntake(list, std::move(paths), collator);
+        benchmark::DoNotOptimize(list.size());
+        state.PauseTiming();
+        list = EntryList();  // freed outside the timer, as the window keeps its list
+        state.ResumeTiming();
+    }
+}
+
 void BM_BareRenameLoop(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
@@ -290,6 +316,7 @@ NUMORA_RENAME_BENCH(BM_Convert);
 NUMORA_RENAME_BENCH(BM_WholeProcess);
 NUMORA_RENAME_BENCH(BM_PerlRename);
 NUMORA_RENAME_BENCH(BM_Mmv);
+NUMORA_RENAME_BENCH(BM_DropIntake);
 
 }  // namespace
 }  // namespace numora

@@ -52,7 +52,7 @@ public:
             {"mmv / bare rename loop", "BM_Mmv" + n, bare, ""},
             {"whole job / perl rename", "BM_WholeProcess" + n, "BM_PerlRename" + n, "< 1"},
             {"whole job / mmv", "BM_WholeProcess" + n, "BM_Mmv" + n, "< 1"},
-            {"drop intake of 100,000 / bare rename loop", "BM_DropIntakeQtCollation/", bare,
+            {"drop intake of 100,000 / bare rename loop", "BM_DropIntake" + n, bare,
              "<= 0.1"},
         };
         std::printf("\nRatios at 100,000 files, medians of this run (goal):\n");

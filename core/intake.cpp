@@ -45,8 +45,11 @@ ListedPaths::ListedPaths(const EntryList& list) : style_(list.pathStyle()) {
     }
 }
 
-Text ListedPaths::key(TextView path) const {
-    return style_ == PathStyle::Windows ? asciiLower(path) : Text(path);
+TextView ListedPaths::key(TextView path) {
+    if (style_ == PathStyle::Posix) {
+        return path;
+    }
+    return lowered_.emplace_back(asciiLower(path));
 }
 
 bool ListedPaths::IsNewFile(TextView path) const {
@@ -64,11 +67,21 @@ IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator
                         const RowHooks& hooks) {
     const std::size_t rowsBefore = list.size();
     sortIntoIntakeOrder(batch, collator);
-    ListedPaths listed(list);
-    for (Text& path : batch) {
-        if (listed.IsNewFile(path)) {
-            listed.add(path);
-            list.appendPath(std::move(path));
+    // The paths to take are all found before any is appended, so the index's views of the
+    // list and of the batch stay valid while it is used.
+    std::vector<bool> take(batch.size(), false);
+    {
+        ListedPaths listed(list);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (listed.IsNewFile(batch[i])) {
+                listed.add(batch[i]);
+                take[i] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (take[i]) {
+            list.appendPath(std::move(batch[i]));
         }
     }
     return addRows(list, rowsBefore, hooks);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,9 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator);
 // The listed paths, indexed for IsNewFile. Two paths are the same file when they are equal
 // in the list's path style: in the Windows style after lower-casing A to Z (that file system
 // ignores letter case), in the POSIX style exactly (there a.txt and A.txt are two files).
+//
+// In the POSIX style the index holds views of the texts it was given, not copies: the list's
+// paths and every text passed to add() must stay where they are while it is used.
 class ListedPaths {
 public:
     explicit ListedPaths(const EntryList& list);
@@ -48,16 +52,11 @@ public:
     void add(TextView path);
 
 private:
-    // Looks texts up by view, so a POSIX-style path is not copied to be checked.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
-    };
-
-    Text key(TextView path) const;
+    TextView key(TextView path);
 
     PathStyle style_;
-    std::unordered_set<Text, Hash, std::equal_to<>> keys_;
+    std::deque<Text> lowered_;  // the Windows style's keys
+    std::unordered_set<TextView> keys_;
 };
 
 IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,

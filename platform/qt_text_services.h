@@ -25,6 +25,7 @@ public:
     std::vector<std::size_t> stableOrder(const std::vector<TextView>& texts) const override;
 
 private:
+    bool numeric_;
     QCollator collator_;
 };
 

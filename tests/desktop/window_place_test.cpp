@@ -273,8 +273,8 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         folder_ = name;
         fs::copy_file(NUMORA_EXECUTABLE, folder_ / "numora");
-        const Text exe = (folder_ / "numora").u16string();
-        ini_ = fs::path(settingsPathFor(exe, logonName()));
+        // The copy's folder is writable, so the program keeps its settings beside itself.
+        ini_ = fs::path(settingsPathFor((folder_ / "").u16string(), logonName()));
     }
     void TearDown() override {
         stop(program_);

@@ -171,7 +171,7 @@ INI
 runInstalled "with XDG_CONFIG_HOME" XDG_CONFIG_HOME="$config"
 cat "$config/numora/$user.ini"
 for line in "; kept by every write" "ActivePageIndex=1" "Number Position=2" "Digit Number=3" \
-    "Character Size=1" "Height=420" "Width=520"; do
+    "Character Size=1" "Top=40" "Left=60" "Height=420" "Width=520"; do
     grep -qxF "$line" "$config/numora/$user.ini" ||
         fail "the settings file lacks \"$line\" after the program closed"
 done
@@ -187,7 +187,7 @@ cat "$ini"
 [ "$(stat -c %a "$home/.config/numora")" = 700 ] || fail "~/.config/numora is not private"
 [ "$(stat -c %U "$ini")" = "$user" ] || fail "$ini does not belong to $user"
 for line in "ActivePageIndex=0" "Number Position=1" "Digit Number=0" "Character Size=0" \
-    "Height=400" "Width=480"; do
+    "Top=10" "Left=10" "Height=400" "Width=480"; do
     grep -qxF "$line" "$ini" || fail "$ini lacks \"$line\""
 done
 step "package check passed"
