@@ -13,8 +13,11 @@
 //   Mmv             mmv 'file_*' 'photo_#1'
 //   DropIntake      a drop of the folder's files taken into an empty list (no renames;
 //                   the files are there all the same, as when a user drops them)
-// The goals are ratios: Convert within 1.3 times BareRenameLoop, DropIntake within 0.1, and
-// ConvertWithJournal within 1.1 times Convert.
+// Convert runs over the file system the window gives it; WholeProcess and ConvertWithJournal
+// write the journal as the window does. Each is run three times; main.cpp prints the medians'
+// ratios that the goals name (ConvertWithJournal within 1.15 times BareRenameLoop and within
+// 1.1 times Convert, the whole job within 1.35 times the bare loop and below both tools,
+// DropIntake within 0.1).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,8 +40,8 @@
 #include "core/naming.h"
 #include "core/serial_naming.h"
 #include "platform/file_name_codec.h"
+#include "platform/folder_listing_file_system.h"
 #include "platform/journal_file.h"
-#include "platform/posix_file_system.h"
 #include "platform/qt_text_services.h"
 
 namespace numora {
@@ -167,15 +170,20 @@ EntryList namedListOutsideTheTimer(benchmark::State& state, BenchFolder& folder,
 void BM_WholeProcess(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
+    BenchFolder journals;
     for (auto _ : state) {
         state.PauseTiming();
         startRun(state, folder, n);
         state.ResumeTiming();
         EntryList list;
         takeInAndName(folder, list);
-        PosixFileSystem fileSystem;
-        const ConvertResult result = convertEntries(list, fileSystem);
+        FolderListingFileSystem fileSystem(list);
+        JournalFile journal(journals.path());
+        const ConvertResult result = convertWithJournal(list, fileSystem, journal);
         benchmark::DoNotOptimize(result.message);
+        if (!journal.intact()) {
+            state.SkipWithError("the journal was not written");
+        }
         finishRun(state, folder, n);
     }
 }
@@ -185,7 +193,7 @@ void BM_Convert(benchmark::State& state) {
     BenchFolder folder;
     for (auto _ : state) {
         EntryList list = namedListOutsideTheTimer(state, folder, n);
-        PosixFileSystem fileSystem;
+        FolderListingFileSystem fileSystem(list);
         const ConvertResult result = convertEntries(list, fileSystem);
         benchmark::DoNotOptimize(result.message);
         finishRun(state, folder, n);
@@ -198,7 +206,7 @@ void BM_ConvertWithJournal(benchmark::State& state) {
     BenchFolder journals;
     for (auto _ : state) {
         EntryList list = namedListOutsideTheTimer(state, folder, n);
-        PosixFileSystem fileSystem;
+        FolderListingFileSystem fileSystem(list);
         JournalFile journal(journals.path());
         const ConvertResult result = convertWithJournal(list, fileSystem, journal);
         benchmark::DoNotOptimize(result.message);
@@ -328,8 +336,13 @@ void BM_Mmv(benchmark::State& state) {
 }
 
 #define NUMORA_RENAME_BENCH(name)                                                 \
-    BENCHMARK(name)->Arg(10000)->Arg(100000)->Iterations(3)->UseRealTime()->Unit( \
-        benchmark::kMillisecond)
+    BENCHMARK(name)                                                               \
+        ->Arg(10000)                                                              \
+        ->Arg(100000)                                                             \
+        ->Iterations(1)                                                           \
+        ->Repetitions(3)                                                          \
+        ->UseRealTime()                                                           \
+        ->Unit(benchmark::kMillisecond)
 
 NUMORA_RENAME_BENCH(BM_BareRenameLoop);
 NUMORA_RENAME_BENCH(BM_BareLookAndRenameLoop);

@@ -27,20 +27,28 @@ bool nameNoItemCanHave(TextView name) {
 // One run of the command: the list, the file system and the run's record of the items.
 class Run {
 public:
-    Run(EntryList& list, FileSystem& fileSystem)
+    Run(EntryList& list, FileSystem& fileSystem, WorkProgress& progress)
         : list_(list),
           fileSystem_(fileSystem),
+          progress_(progress),
           places_(list),
           renamed_(list.size(), false),
           pathChanged_(list.size(), false) {}
 
     // One pass over the list; true when some entry was parked or refused (worth a retry).
+    // A stopped pass leaves the outcomes of the entries it did not reach as they were.
     bool runPass(std::vector<EntryOutcome>& outcomes, std::vector<Refusal>& refusals) {
         bool retry = false;
+        total_ += list_.size();
         for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (progress_.stopRequested()) {
+                stopped_ = true;
+                return false;
+            }
             refusal_ = {};
             const EntryOutcome outcome = convertEntry(i);
             refusals[i] = refusal_;
+            progress_.advanced(++done_, total_);
             retry = retry || outcome == EntryOutcome::Parked || outcome == EntryOutcome::Refused;
             // An entry that reached its target in the first pass stands there in the second.
             outcomes[i] = (outcome == EntryOutcome::Unchanged && renamed_[i])
@@ -62,6 +70,7 @@ public:
     }
 
     const std::vector<bool>& pathChanged() const { return pathChanged_; }
+    bool stopped() const { return stopped_; }
 
 private:
     // One entry's step of a pass. Every look at the file system sees what the earlier steps
@@ -126,10 +135,14 @@ private:
 
     EntryList& list_;
     FileSystem& fileSystem_;
+    WorkProgress& progress_;
     ItemPlaces places_;
     std::vector<bool> renamed_;      // moved by its own step in this run
     std::vector<bool> pathChanged_;  // its path changed in this run (its own move or a folder's)
     Refusal refusal_;                // why the entry's step ended Refused
+    std::size_t done_ = 0;
+    std::size_t total_ = 0;
+    bool stopped_ = false;
 };
 
 bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome) {
@@ -142,6 +155,7 @@ bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome out
         case EntryOutcome::Parked:
         case EntryOutcome::Refused:
         case EntryOutcome::Missing:
+        case EntryOutcome::Stopped:
             break;
     }
     return false;
@@ -161,20 +175,25 @@ TextView messageText(ConvertResult::Message message) {
     return {};
 }
 
-ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem) {
+ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem, WorkProgress& progress) {
     ConvertResult result;
     if (!allNamed(list)) {
         result.message = ConvertResult::Message::UpdateFirst;
         return result;
     }
-    result.outcomes.assign(list.size(), EntryOutcome::Unchanged);
+    // Every entry the first pass does not reach keeps this.
+    result.outcomes.assign(list.size(), EntryOutcome::Stopped);
     result.refusals.assign(list.size(), Refusal{});
-    Run run(list, fileSystem);
+    Run run(list, fileSystem, progress);
     if (run.runPass(result.outcomes, result.refusals)) {
         result.secondPassRan = true;
         run.runPass(result.outcomes, result.refusals);
     }
     run.followOwners();
+    result.stopped = run.stopped();
+    if (result.stopped) {
+        result.message = ConvertResult::Message::SomeFailed;
+    }
 
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!endedUnderItsNewName(list, i, result.outcomes[i])) {

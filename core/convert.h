@@ -27,6 +27,11 @@
 // refused, missing (its item is not at its path), or a second listing of an item that ended
 // under another name. A missing item alone does not start a second pass: no later move of
 // this run can bring an item back to the path its entry names. Renames made are never undone.
+//
+// Each entry's step is one step of progress (a second pass adds as many again). A stop
+// requested through the progress ends the run before the next step: every item stays where
+// the steps so far have left it (parked ones parked), every entry's path names its item, and
+// the run reports SomeFailed.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +40,7 @@
 #include "core/entry_list.h"
 #include "core/file_system.h"
 #include "core/text.h"
+#include "core/work_progress.h"
 
 namespace numora {
 
@@ -51,6 +57,7 @@ enum class EntryOutcome {
     // An earlier entry lists the same path: that entry renames the item, and this entry's
     // path follows it. A failure unless the item ended under this entry's new name too.
     ListedTwice,
+    Stopped,  // the run was stopped before the first pass reached this entry; it is as it was
 };
 
 // Why an entry's item was not renamed (outcome Refused).
@@ -77,6 +84,7 @@ struct ConvertResult {
     // listing, its owner's), ascending.
     std::vector<std::size_t> changedRows;
     bool secondPassRan = false;
+    bool stopped = false;  // ended early at the request of the progress
 };
 
 // The dialog text for a message (messages::kUpdateFirst, messages::kConvertFailed); empty for
@@ -84,6 +92,7 @@ struct ConvertResult {
 TextView messageText(ConvertResult::Message message);
 
 // The Convert command over the whole list.
-ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem);
+ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem,
+                             WorkProgress& progress = noProgress());
 
 }  // namespace numora

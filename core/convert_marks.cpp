@@ -14,6 +14,8 @@ EntryMark markOf(const ConvertResult& result, std::size_t i, const EntryList& li
             return {MarkKind::Missing};
         case EntryOutcome::Refused:
             return {MarkKind::Refused, refusal.parkingName, false, refusal.systemError};
+        case EntryOutcome::Stopped:
+            return {MarkKind::Stopped};
         case EntryOutcome::ListedTwice:
             // Its path follows the earlier entry that lists the same item.
             return list.presentName(i) == list.newName(i) ? EntryMark{}

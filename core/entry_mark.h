@@ -14,6 +14,7 @@ enum class MarkKind : std::uint8_t {
     // An entry above lists the same item: that entry renamed it, to another name than this
     // entry's new name.
     ListedTwice,
+    Stopped,  // Convert was stopped before it came to this entry
 };
 
 struct EntryMark {

@@ -50,9 +50,10 @@ std::vector<PlannedMove> convertPlan(const EntryList& list) {
     return plan;
 }
 
-ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal) {
+ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
+                                 WorkProgress& progress) {
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Convert, convertPlan(list));
-    ConvertResult result = convertEntries(list, journalled);
+    ConvertResult result = convertEntries(list, journalled, progress);
     journalled.end();
     return result;
 }

@@ -45,6 +45,7 @@ private:
 std::vector<PlannedMove> convertPlan(const EntryList& list);
 
 // The Convert command, recorded in the journal.
-ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal);
+ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
+                                 WorkProgress& progress = noProgress());
 
 }  // namespace numora

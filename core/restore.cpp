@@ -133,7 +133,7 @@ bool needsRestoring(const RunRecord& record, PathStyle style) {
 }
 
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
-                           FileSystem& fileSystem) {
+                           FileSystem& fileSystem, WorkProgress& progress) {
     RestoreResult result;
     // Each item takes back its old name in the folder that holds it; a listed folder that goes
     // back takes the items inside it along (Convert's own rule), so the order does not matter.
@@ -145,7 +145,7 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
     for (std::size_t i = 0; i < places.size(); ++i) {
         list.setNewName(i, fileNamePart(places[i].target, style));
     }
-    const ConvertResult converted = convertEntries(list, fileSystem);
+    const ConvertResult converted = convertEntries(list, fileSystem, progress);
     if (converted.outcomes.size() != places.size()) {
         // Refused as a whole: some old name is empty (not a journal this program wrote).
         result.someLeft = !places.empty();
@@ -169,14 +169,15 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
 }
 
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
-                         RunJournal& journal, const std::function<void()>& planRecorded) {
+                         RunJournal& journal, const std::function<void()>& planRecorded,
+                         WorkProgress& progress) {
     std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, places);
     journalled.begin();
     if (planRecorded) {
         planRecorded();
     }
-    RestoreResult result = restoreItems(places, style, journalled);
+    RestoreResult result = restoreItems(places, style, journalled, progress);
     journalled.end();
     return result;
 }

@@ -26,6 +26,7 @@
 #include "core/file_system.h"
 #include "core/run_journal.h"
 #include "core/text.h"
+#include "core/work_progress.h"
 
 namespace numora {
 
@@ -53,13 +54,15 @@ struct RestoreResult {
 // Convert does, so chains, swaps and cycles among the items resolve in any order. An item
 // that cannot reach its target is moved back to the name it had, if it was parked on the way;
 // it is left where it stands otherwise.
+// Each item's step is one step of the progress, as in Convert.
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
-                           FileSystem& fileSystem);
+                           FileSystem& fileSystem, WorkProgress& progress = noProgress());
 
 // The whole of putting a run back, written to `journal` as a run of its own: the places to
 // restore (placesToRestore), the plan recorded before the first move, then `planRecorded`
 // (where the caller closes the journal it read), then the moves.
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
-                         RunJournal& journal, const std::function<void()>& planRecorded = {});
+                         RunJournal& journal, const std::function<void()>& planRecorded = {},
+                         WorkProgress& progress = noProgress());
 
 }  // namespace numora

@@ -12,7 +12,7 @@ NUMORA_PACKAGE_PACKAGES=(
     dpkg-dev file
 )
 NUMORA_TEST_PACKAGES=(
-    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox python3 python3-xlib
+    exfat-fuse exfatprogs fuse3 util-linux mmv rename xvfb xauth openbox python3 python3-xlib python3-fusepy
     libxcb1-dev
     "${NUMORA_PACKAGE_PACKAGES[@]}"
     lintian desktop-file-utils appstream qt6-qpa-plugins x11-utils wmctrl

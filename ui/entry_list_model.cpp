@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/convert_marks.h"
-#include "core/journalled_run.h"
 #include "core/list_commands.h"
 #include "ui/entry_marks.h"
 #include "ui/qt_text.h"
@@ -249,9 +248,8 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 
 // Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
 // icon or tooltip changed are announced, as are the rows whose present names changed.
-ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journal) {
-    ConvertResult result = journal != nullptr ? convertWithJournal(list_, fileSystem, *journal)
-                                              : convertEntries(list_, fileSystem);
+void EntryListModel::takeConverted(EntryList converted, const ConvertResult& result) {
+    list_ = std::move(converted);
     if (result.message != ConvertResult::Message::UpdateFirst) {
         std::vector<std::size_t> marked = markOutcomes(list_, result);
         for (std::size_t row = 0; row < forecasts_.size(); ++row) {
@@ -266,7 +264,6 @@ ConvertResult EntryListModel::convert(FileSystem& fileSystem, RunJournal* journa
         announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
     }
     announcePresentNames(result.changedRows);
-    return result;
 }
 
 // The marks spoke of the run now undone, and a forecast of the paths before: both go.

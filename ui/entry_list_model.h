@@ -69,8 +69,9 @@ public:
     NamingOutcome makeReplaceNames(const ReplaceOptions& replace, const FinishOptions& finish,
                                    const CaseMapper& caseMapper);
 
-    // Convert, written to the journal when one is given.
-    ConvertResult convert(FileSystem& fileSystem, RunJournal* journal = nullptr);
+    // Convert run elsewhere (another thread) on a copy of list(): the worked copy takes the
+    // list's place. Nothing else may have changed the list meanwhile.
+    void takeConverted(EntryList converted, const ConvertResult& result);
     // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
     // and so does every row inside a folder that moved.
     void followMoves(const std::vector<RestoreResult::Moved>& moved);

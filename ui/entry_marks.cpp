@@ -48,6 +48,8 @@ QString didText(const EntryMark& mark, const Row& row, TextView path) {
         case MarkKind::ListedTwice:
             return QStringLiteral("同じ項目がリストの上の行にもあり、その行の変換で %1 という名前になりました。")
                 .arg(quoted(row.presentName));
+        case MarkKind::Stopped:
+            return QStringLiteral("変換を途中で中止したため、名前を変えていません。");
         case MarkKind::None:
             break;
     }
@@ -83,6 +85,7 @@ QString willText(const EntryMark& mark, const Row& row, TextView path) {
                 .arg(quoted(row.newName), reason(mark));
         case MarkKind::ListedTwice:
             return QStringLiteral("同じ項目がリストの上の行にもあるため、変換するとその行の新しい名前になります。");
+        case MarkKind::Stopped:  // only Convert itself is stopped; a forecast never says so
         case MarkKind::None:
             break;
     }

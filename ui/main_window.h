@@ -21,7 +21,6 @@
 #include "core/entry_list.h"
 #include "core/text.h"
 #include "platform/journal_folder.h"
-#include "platform/posix_file_system.h"
 #include "platform/qt_text_services.h"
 #include "ui/anchors.h"
 #include "ui_mainwindow.h"
@@ -114,7 +113,6 @@ private:
     QtCaseMapper caseMapper_;
     QtCollator intakeCollator_{false};
     QtCollator sortCollator_{true};
-    PosixFileSystem fileSystem_;
     JournalFolder journalFolder_ = JournalFolder::standard();
     // The journal of the last Convert, held while Undo may put it back.
     std::unique_ptr<JournalFile> lastRun_;

@@ -10,6 +10,7 @@
 #include "core/restore.h"
 #include "core/start_number.h"
 #include "platform/dropped_paths.h"
+#include "ui/convert_runner.h"
 #include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -66,7 +67,7 @@ void TForm1::Button4Click() {
     lastRun_.reset();
     U1->setEnabled(false);
     std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
-    const ConvertResult result = model_->convert(fileSystem_, journal.get());
+    const ConvertResult result = runConvert(this, *model_, *journal);
     if (!result.changedRows.empty() && journal->intact()) {
         lastRun_ = std::move(journal);
         U1->setEnabled(true);
@@ -99,9 +100,7 @@ void TForm1::U1Click() {
         return;
     }
     const std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
-    const RestoreResult result =
-        restoreRun(record, model_->list().pathStyle(), fileSystem_, *journal);
-    model_->followMoves(result.moved);
+    const RestoreResult result = runUndo(this, *model_, record, *journal);
     if (result.someLeft) {
         showErrorDialog(this, toQString(messages::kUndoFailed));
     }

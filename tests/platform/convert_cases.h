@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -13,14 +15,15 @@
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "platform/file_name_codec.h"
+#include "platform/folder_listing_file_system.h"
 #include "platform/posix_file_system.h"
 #include "scratch_folder.h"
 
 namespace numora {
 
 inline void PrintTo(EntryOutcome outcome, std::ostream* out) {
-    static const char* const names[] = {"Unchanged", "Renamed", "Parked",
-                                        "Refused",   "Missing", "ListedTwice"};
+    static const char* const names[] = {"Unchanged", "Renamed",     "Parked", "Refused",
+                                        "Missing",   "ListedTwice", "Stopped"};
     *out << names[static_cast<int>(outcome)];
 }
 
@@ -326,6 +329,19 @@ inline const std::vector<ConvertCase>& convertCases() {
     return cases;
 }
 
+// Makes the file system that Convert runs over for one list.
+using FileSystemMaker = std::function<std::unique_ptr<FileSystem>(const EntryList&)>;
+
+inline std::unique_ptr<FileSystem> makePosixFileSystem(const EntryList&) {
+    return std::make_unique<PosixFileSystem>();
+}
+
+// Reads every folder that holds a listed item, however few.
+inline std::unique_ptr<FileSystem> makeFolderListingFileSystem(const EntryList& list) {
+    return std::make_unique<FolderListingFileSystem>(list,
+                                                     FolderListingFileSystem::Reading::Always);
+}
+
 inline std::string encodedPresentName(const EntryList& list, std::size_t i) {
     return encodeFileName(list.presentName(i));
 }
@@ -333,7 +349,8 @@ inline std::string encodedPresentName(const EntryList& list, std::size_t i) {
 // Lists the entries under `root`, gives them their new names and converts.
 inline ConvertResult convertOnDisk(const std::string& root,
                                    const std::vector<std::pair<std::string, std::string>>& entries,
-                                   EntryList& list) {
+                                   EntryList& list,
+                                   const FileSystemMaker& makeFileSystem = makePosixFileSystem) {
     for (const auto& entry : entries) {
         list.appendPath(decodeFileName(root + "/" + entry.first));
     }
@@ -341,12 +358,13 @@ inline ConvertResult convertOnDisk(const std::string& root,
     for (std::size_t i = 0; i < entries.size(); ++i) {
         list.setNewName(i, decodeFileName(entries[i].second));
     }
-    PosixFileSystem fileSystem;
-    return convertEntries(list, fileSystem);
+    const std::unique_ptr<FileSystem> fileSystem = makeFileSystem(list);
+    return convertEntries(list, *fileSystem);
 }
 
 // Runs every row meant for `kind` in a fresh folder under `parent`.
-inline void runConvertCases(const std::string& parent, NameCase kind) {
+inline void runConvertCases(const std::string& parent, NameCase kind,
+                            const FileSystemMaker& makeFileSystem = makePosixFileSystem) {
     for (const ConvertCase& c : convertCases()) {
         if (!c.on.empty() && c.on.front() != kind) {
             continue;
@@ -355,7 +373,7 @@ inline void runConvertCases(const std::string& parent, NameCase kind) {
         ScratchFolder folder(parent);
         createItems(folder.path(), c.before);
         EntryList list;
-        const ConvertResult result = convertOnDisk(folder.path(), c.entries, list);
+        const ConvertResult result = convertOnDisk(folder.path(), c.entries, list, makeFileSystem);
 
         EXPECT_EQ(listing(folder.path()), c.after);
         ASSERT_EQ(list.size(), c.presentNames.size());

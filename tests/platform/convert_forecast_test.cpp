@@ -111,7 +111,7 @@ void forecastWorkedCases(const std::string& parent, NameCase kind) {
 void forecastRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed) {
     RandomPlanFigures figures;
     int compared = 0;
-    runRandomPlans(parent, kind, rounds, seed, figures,
+    runRandomPlans(parent, kind, rounds, seed, figures, makePosixFileSystem,
                    [&compared](const std::string& root, const Plan& plan) -> ResultCheck {
                        ++compared;
                        auto forecasts = forecastAll(root, plan);

@@ -116,3 +116,118 @@ TEST(ConvertOnDisk, RunningAgainRetriesOnlyWhatIsParked) {
 
 }  // namespace
 }  // namespace numora
+
+namespace numora {
+namespace {
+
+// Stops the run once `steps` steps are done, and records what it was told.
+class StoppingProgress final : public WorkProgress {
+public:
+    explicit StoppingProgress(std::size_t steps) : steps_(steps) {}
+    void advanced(std::size_t done, std::size_t total) override { told.emplace_back(done, total); }
+    bool stopRequested() override { return told.size() >= steps_; }
+
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+
+private:
+    std::size_t steps_;
+};
+
+// A stopped run ends after the step in hand: every item stays where the steps so far left it,
+// every row's path names its item (a listed folder's contents follow it), and the run reports
+// a failure.
+TEST(ConvertOnDisk, StoppedRunLeavesEveryRowNamingItsItem) {
+    using O = EntryOutcome;
+    struct Case {
+        std::vector<std::string> before;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::size_t stopAfter;
+        std::vector<std::string> after;
+        std::vector<std::string> paths;
+        std::vector<O> outcomes;
+    };
+    const Case cases[] = {
+        {{"a", "b"},
+         {{"a", "b"}, {"b", "c"}},
+         0,
+         {"a=a", "b=b"},
+         {"a", "b"},
+         {O::Stopped, O::Stopped}},
+        {{"a", "b"},
+         {{"a", "b"}, {"b", "c"}},
+         1,
+         {"b.faultname=a", "b=b"},
+         {"b.faultname", "b"},
+         {O::Parked, O::Stopped}},
+        // The first pass is done; the second never starts: a stays parked.
+        {{"a", "b"},
+         {{"a", "b"}, {"b", "c"}},
+         2,
+         {"b.faultname=a", "c=b"},
+         {"b.faultname", "c"},
+         {O::Parked, O::Renamed}},
+        {{"a", "b"},
+         {{"a", "b"}, {"b", "c"}},
+         3,
+         {"b=a", "c=b"},
+         {"b", "c"},
+         {O::Renamed, O::Renamed}},
+        // The folder moved; the row of the file inside follows it.
+        {{"d/", "d/f"},
+         {{"d", "e"}, {"d/f", "g"}},
+         1,
+         {"e/", "e/f=d/f"},
+         {"e", "e/f"},
+         {O::Renamed, O::Stopped}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries.front().first + " stopped after " + std::to_string(c.stopAfter));
+        ScratchFolder folder;
+        createItems(folder.path(), c.before);
+        EntryList list;
+        for (const auto& entry : c.entries) {
+            list.appendPath(decodeFileName(folder.path() + "/" + entry.first));
+        }
+        list.AddListItems(0);
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            list.setNewName(i, decodeFileName(c.entries[i].second));
+        }
+        PosixFileSystem fileSystem;
+        StoppingProgress progress(c.stopAfter);
+        const ConvertResult result = convertEntries(list, fileSystem, progress);
+
+        EXPECT_EQ(listing(folder.path()), c.after);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(encodeFileName(list.path(i)), folder.path() + "/" + c.paths[i]) << i;
+        }
+        EXPECT_EQ(result.outcomes, c.outcomes);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ(result.message, ConvertResult::Message::SomeFailed);
+        EXPECT_EQ(progress.told.size(), c.stopAfter);
+    }
+}
+
+// A run nobody stops counts every step of both passes; the total grows with the second.
+TEST(ConvertOnDisk, ProgressCountsTheStepsOfBothPasses) {
+    ScratchFolder folder;
+    createItems(folder.path(), {"a", "b"});
+    EntryList list;
+    StoppingProgress progress(100);
+    const ConvertResult result = [&] {
+        for (const char* name : {"a", "b"}) {
+            list.appendPath(decodeFileName(folder.path() + "/" + name));
+        }
+        list.AddListItems(0);
+        list.setNewName(0, u"b");
+        list.setNewName(1, u"c");
+        PosixFileSystem fileSystem;
+        return convertEntries(list, fileSystem, progress);
+    }();
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.message, ConvertResult::Message::None);
+    using Told = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(progress.told, (Told{{1, 2}, {2, 2}, {3, 4}, {4, 4}}));
+}
+
+}  // namespace
+}  // namespace numora

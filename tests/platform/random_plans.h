@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -63,8 +64,8 @@ inline std::map<std::string, std::string> taggedItems(const std::string& root) {
 // Convert's call number `at`.
 class InterferingFileSystem final : public FileSystem {
 public:
-    InterferingFileSystem(int at, std::function<void()> interfere)
-        : at_(at), interfere_(std::move(interfere)) {}
+    InterferingFileSystem(FileSystem& real, int at, std::function<void()> interfere)
+        : real_(real), at_(at), interfere_(std::move(interfere)) {}
 
     bool exists(TextView path) override {
         tick();
@@ -83,7 +84,7 @@ private:
         }
     }
 
-    PosixFileSystem real_;
+    FileSystem& real_;
     int calls_ = 0;
     int at_;
     std::function<void()> interfere_;
@@ -97,6 +98,9 @@ struct RandomPlanFigures {
     int listedInsideListedFolders = 0;
     int vanishedBefore = 0;
     int vanishedDuring = 0;
+    // Per plan: what Convert answered (outcomes, second pass, message), or "interfered" when
+    // another program took an item away during the run.
+    std::vector<std::string> answers;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const RandomPlanFigures& f) {
@@ -113,7 +117,9 @@ using ResultCheck = std::function<void(const ConvertResult& result, const EntryL
 using BeforeConvert = std::function<ResultCheck(const std::string& root, const PlanEntries&)>;
 
 inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds, unsigned seed,
-                           RandomPlanFigures& figures, const BeforeConvert& beforeConvert = {}) {
+                           RandomPlanFigures& figures,
+                           const FileSystemMaker& makeFileSystem = makePosixFileSystem,
+                           const BeforeConvert& beforeConvert = {}) {
     const std::vector<std::string> names = {"a", "b", "c",           "d",          "e",
                                             "A", "B", "b.faultname", "x.faultname"};
     const std::vector<std::string> childNames = {"f", "g", "F"};
@@ -227,7 +233,6 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
         }
         bool tookAwayDuring = false;
         const int interfereAt = chance(35) ? static_cast<int>(below(2 * entries.size() + 1)) : -1;
-        InterferingFileSystem fileSystem(interfereAt, [&] { tookAwayDuring = takeOneAway(); });
 
         // The item each row names when the run begins.
         std::vector<std::optional<std::string>> itemOf;
@@ -247,11 +252,23 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
         if (beforeConvert && interfereAt < 0) {
             check = beforeConvert(root, entries);
         }
+        const std::unique_ptr<FileSystem> real = makeFileSystem(list);
+        InterferingFileSystem fileSystem(*real, interfereAt,
+                                         [&] { tookAwayDuring = takeOneAway(); });
         const ConvertResult result = convertEntries(list, fileSystem);
         figures.vanishedDuring += tookAwayDuring ? 1 : 0;
         if (check) {
             check(result, list);
         }
+        std::string answer = tookAwayDuring ? "interfered" : "";
+        for (std::size_t i = 0; !tookAwayDuring && i < result.outcomes.size(); ++i) {
+            answer += std::to_string(static_cast<int>(result.outcomes[i])) + " ";
+        }
+        if (!tookAwayDuring) {
+            answer += std::to_string(result.secondPassRan) +
+                      std::to_string(static_cast<int>(result.message));
+        }
+        figures.answers.push_back(answer);
 
         // No item lost but those deleted, none overwritten (taggedItems reads each once).
         std::multiset<std::string> expected;
@@ -294,6 +311,9 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
                     break;
                 case EntryOutcome::Parked:
                     EXPECT_EQ(present, newName + ".faultname");
+                    break;
+                case EntryOutcome::Stopped:
+                    ADD_FAILURE() << "nobody asked the run to stop";
                     break;
                 case EntryOutcome::Refused:
                 case EntryOutcome::Missing:

@@ -1,0 +1,94 @@
+// Runs the benchmarks and then prints the ratios the speed goals are judged by, all from this
+// one run: Convert (with its journal, as the window runs it), the whole job and the
+// command-line tools against the bare rename loop, the whole job against each tool, Convert
+// with its journal against Convert without, and drop intake against the bare loop. Each
+// figure is the median of a benchmark's repetitions where it has them.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Console output as usual, and each benchmark's figure kept by its name and argument.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const bool median = run.aggregate_name == "median";
+            if (!median && !run.aggregate_name.empty()) {
+                continue;
+            }
+            const std::string key = run.run_name.function_name + "/" + run.run_name.args;
+            // A median replaces the single repetitions it was made from.
+            if (median || medians_.count(key) == 0) {
+                seconds_[key] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+            if (median) {
+                medians_.insert(key);
+            }
+        }
+    }
+
+    void printRatios() const {
+        struct Ratio {
+            const char* what;
+            std::string over;
+            std::string under;
+            const char* goal;
+        };
+        const std::string n = "/100000";
+        const std::string bare = "BM_BareRenameLoop" + n;
+        const std::vector<Ratio> ratios = {
+            {"Convert / bare rename loop", "BM_ConvertWithJournal" + n, bare, "<= 1.15"},
+            {"Convert without journal / bare rename loop", "BM_Convert" + n, bare, ""},
+            {"Convert: with journal / without, 10,000", "BM_ConvertWithJournal/10000",
+             "BM_Convert/10000", "<= 1.1"},
+            {"Convert: with journal / without, 100,000", "BM_ConvertWithJournal" + n,
+             "BM_Convert" + n, "<= 1.1"},
+            {"whole job / bare rename loop", "BM_WholeProcess" + n, bare, "<= 1.35"},
+            {"perl rename / bare rename loop", "BM_PerlRename" + n, bare, ""},
+            {"mmv / bare rename loop", "BM_Mmv" + n, bare, ""},
+            {"whole job / perl rename", "BM_WholeProcess" + n, "BM_PerlRename" + n, "< 1"},
+            {"whole job / mmv", "BM_WholeProcess" + n, "BM_Mmv" + n, "< 1"},
+            {"drop intake of 100,000 / bare rename loop", "BM_DropIntake" + n, bare,
+             "<= 0.1"},
+        };
+        std::printf("\nRatios, medians of this run, at 100,000 files unless named (goal):\n");
+        for (const Ratio& r : ratios) {
+            const auto over = seconds_.find(r.over);
+            const auto under = seconds_.find(r.under);
+            if (over == seconds_.end() || under == seconds_.end()) {
+                continue;  // not run (filtered out, skipped or failed)
+            }
+            std::printf("  %-44s %6.3f  (%.0f ms / %.0f ms)%s%s\n", r.what,
+                        over->second / under->second, over->second * 1e3, under->second * 1e3,
+                        *r.goal != '\0' ? "  goal " : "", r.goal);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;  // per iteration, real time
+    std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// The file system as Convert sees it, made for one run over one list: where the list holds
+// many items of one folder, the folder is read once (names and types, as `ls` does) and the
+// existence test of the items in it is answered from that reading instead of one look per
+// item.
+//
+// The reading only ever says "present": a name it holds as a file or folder (not a link, not
+// of unknown type) exists. Everything else gets a real look at the disk, as in
+// PosixFileSystem: a name the reading does not hold (the volume may ignore case, or the item
+// may have come after the reading), a symbolic link (a dangling one does not exist), and
+// every name in a folder that was not read. The run's own moves keep the reading true: a
+// successful move takes the old name out and puts the new one in, and takes out the
+// readings of folders inside a moved folder; a refused move takes both names out, so that
+// whatever another program did to them is looked at on disk from then on.
+//
+// A folder is read when the list holds at least `minimumItems` of its items and about as many
+// as an eighth of its entries (judged from its size on disk): reading a folder costs far less
+// per name than a look per item, but a few items of a huge folder are looked at faster one by
+// one. Moves are those of PosixFileSystem.
+//
+// Example: 100,000 listed files of one folder: one reading, then only renames; 3 listed files
+// of a folder of 100,000: three looks, as before.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_set>
+
+#include "core/entry_list.h"
+#include "core/file_system.h"
+#include "platform/posix_file_system.h"
+
+namespace numora {
+
+class FolderListingFileSystem final : public FileSystem {
+public:
+    enum class Reading {
+        Automatic,  // by the rule above
+        Always,     // every folder holding a listed item (for tests over small folders)
+    };
+
+    explicit FolderListingFileSystem(const EntryList& list, Reading reading = Reading::Automatic);
+
+    bool exists(TextView path) override;
+    bool moveNoReplace(TextView from, TextView to) override;
+    int lastMoveError() const override { return lastMoveError_; }
+
+    // Folders read so far (for tests).
+    std::size_t foldersRead() const { return foldersRead_; }
+
+private:
+    struct Folder {
+        std::size_t listedItems = 0;
+        bool decided = false;  // read, or found not worth reading (or unreadable)
+        bool read = false;
+        std::unordered_set<std::string> present;  // names of files and folders, links excluded
+    };
+
+    bool encode(TextView path, std::string& out) const;
+    Folder* readFolderOf(const std::string& path);
+    void decide(const std::string& folderPath, Folder& folder);
+    void forgetName(const std::string& path);
+    void forgetFoldersUnder(const std::string& path);
+
+    Reading reading_;
+    std::map<std::string, Folder, std::less<>>
+        folders_;  // by folder path, bytes without the last '/'
+    std::size_t foldersRead_ = 0;
+
+    // Convert tests an item and then moves it: the path encoded last is kept.
+    Text lastText_;
+    std::string lastBytes_;
+    bool lastValid_ = true;
+    std::string to_;
+    int lastMoveError_ = 0;
+};
+
+}  // namespace numora

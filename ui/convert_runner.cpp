@@ -1,0 +1,36 @@
+#include "ui/convert_runner.h"
+
+#include "core/journalled_run.h"
+#include "platform/folder_listing_file_system.h"
+#include "platform/posix_file_system.h"
+#include "ui/entry_list_model.h"
+#include "ui/long_work.h"
+
+namespace numora {
+
+ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal) {
+    EntryList worked = model.list();
+    ConvertResult result;
+    runLongWork(window, QStringLiteral("変換しています…"), Stopping::Offered,
+                [&worked, &result, &journal](WorkProgress& progress) {
+                    FolderListingFileSystem fileSystem(worked);
+                    result = convertWithJournal(worked, fileSystem, journal, progress);
+                });
+    model.takeConverted(std::move(worked), result);
+    return result;
+}
+
+RestoreResult runUndo(QWidget* window, EntryListModel& model, const RunRecord& record,
+                      RunJournal& journal) {
+    const PathStyle style = model.list().pathStyle();
+    RestoreResult result;
+    runLongWork(window, QStringLiteral("元に戻しています…"), Stopping::NotOffered,
+                [&](WorkProgress& progress) {
+                    PosixFileSystem fileSystem;
+                    result = restoreRun(record, style, fileSystem, journal, {}, progress);
+                });
+    model.followMoves(result.moved);
+    return result;
+}
+
+}  // namespace numora

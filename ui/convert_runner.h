@@ -1,0 +1,24 @@
+// Convert and Undo as the window runs them: the engine works on a worker thread while the
+// window stays alive (ui/long_work.h). Convert works on a copy of the list over the
+// folder-reading file system, writing its journal; the worked copy and its outcomes then go
+// into the model on the user-interface thread. Undo touches no row until it has ended.
+#pragma once
+
+#include "core/convert.h"
+#include "core/restore.h"
+#include "core/run_journal.h"
+
+class QWidget;
+
+namespace numora {
+
+class EntryListModel;
+
+ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal);
+
+// Puts the run of `record` back (restoreRun over the plain file system), recorded in
+// `journal`; the rows follow their items.
+RestoreResult runUndo(QWidget* window, EntryListModel& model, const RunRecord& record,
+                      RunJournal& journal);
+
+}  // namespace numora
