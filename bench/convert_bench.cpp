@@ -157,25 +157,27 @@ void startRun(benchmark::State& state, BenchFolder& folder, std::size_t n) {
 }
 
 // A fresh folder of n files, dropped and named as the window would, outside the timed part:
-// what Convert starts from.
-EntryList namedListOutsideTheTimer(benchmark::State& state, BenchFolder& folder, std::size_t n) {
+// what Convert starts from. The list of the last run is freed here too, outside the timer, as
+// the window keeps its list.
+void nameListOutsideTheTimer(benchmark::State& state, BenchFolder& folder, std::size_t n,
+                             EntryList& list) {
     state.PauseTiming();
+    list = EntryList();
     startRun(state, folder, n);
-    EntryList list;
     takeInAndName(folder, list);
     state.ResumeTiming();
-    return list;
 }
 
 void BM_WholeProcess(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
     BenchFolder journals;
+    EntryList list;
     for (auto _ : state) {
         state.PauseTiming();
+        list = EntryList();  // the last run's list, freed outside the timer
         startRun(state, folder, n);
         state.ResumeTiming();
-        EntryList list;
         takeInAndName(folder, list);
         FolderListingFileSystem fileSystem(list);
         JournalFile journal(journals.path());
@@ -191,8 +193,9 @@ void BM_WholeProcess(benchmark::State& state) {
 void BM_Convert(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
+    EntryList list;
     for (auto _ : state) {
-        EntryList list = namedListOutsideTheTimer(state, folder, n);
+        nameListOutsideTheTimer(state, folder, n, list);
         FolderListingFileSystem fileSystem(list);
         const ConvertResult result = convertEntries(list, fileSystem);
         benchmark::DoNotOptimize(result.message);
@@ -204,8 +207,9 @@ void BM_ConvertWithJournal(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
     BenchFolder journals;
+    EntryList list;
     for (auto _ : state) {
-        EntryList list = namedListOutsideTheTimer(state, folder, n);
+        nameListOutsideTheTimer(state, folder, n, list);
         FolderListingFileSystem fileSystem(list);
         JournalFile journal(journals.path());
         const ConvertResult result = convertWithJournal(list, fileSystem, journal);

@@ -5,8 +5,8 @@
 namespace numora {
 
 JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
-                                           std::vector<PlannedMove> plan)
-    : inner_(inner), journal_(journal), kind_(kind), plan_(std::move(plan)) {}
+                                           const PlanSource& plan)
+    : inner_(inner), journal_(journal), kind_(kind), plan_(plan) {}
 
 bool JournalledFileSystem::exists(TextView path) {
     return inner_.exists(path);
@@ -27,7 +27,6 @@ void JournalledFileSystem::begin() {
     if (!begun_) {
         begun_ = true;
         journal_.beginRun(kind_, plan_);
-        plan_ = {};
     }
 }
 
@@ -37,22 +36,45 @@ void JournalledFileSystem::end() {
     }
 }
 
-std::vector<PlannedMove> convertPlan(const EntryList& list) {
-    std::vector<PlannedMove> plan;
+namespace {
+
+// The path's folder with its last separator: what Convert puts before the new name.
+TextView folderOf(TextView path, PathStyle style) {
+    return path.substr(0, lastSeparatorPosition(path, style));
+}
+
+}  // namespace
+
+ConvertPlan::ConvertPlan(const EntryList& list) : list_(list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Text& path = list.path(i);
-        Text target = directoryPrefix(path, list.pathStyle());
-        target += list.newName(i);
-        if (target != path) {
-            plan.push_back({path, std::move(target)});
+        const TextView path = list.path(i);
+        if (TextView(list.newName(i)) !=
+            path.substr(folderOf(path, list.pathStyle()).size())) {
+            moved_.push_back(i);
         }
     }
-    return plan;
+}
+
+PlannedMoveParts ConvertPlan::at(std::size_t i) const {
+    const std::size_t entry = moved_[i];
+    const TextView path = list_.path(entry);
+    return {path, folderOf(path, list_.pathStyle()), list_.newName(entry)};
+}
+
+std::vector<PlannedMove> convertPlan(const EntryList& list) {
+    const ConvertPlan plan(list);
+    std::vector<PlannedMove> moves;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedMoveParts move = plan.at(i);
+        moves.push_back({Text(move.path), Text(move.targetFolder) + Text(move.targetName)});
+    }
+    return moves;
 }
 
 ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
                                  WorkProgress& progress) {
-    JournalledFileSystem journalled(fileSystem, journal, RunKind::Convert, convertPlan(list));
+    const ConvertPlan plan(list);
+    JournalledFileSystem journalled(fileSystem, journal, RunKind::Convert, plan);
     ConvertResult result = convertEntries(list, journalled, progress);
     journalled.end();
     return result;

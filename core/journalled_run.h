@@ -14,11 +14,11 @@ namespace numora {
 // Hands every look and move on to the file system underneath, and writes each move to the
 // journal: announced before it is tried, followed by refused() when it did not happen. The
 // plan goes into the journal just before the first move (or at begin()), so a run that moves
-// nothing leaves no journal.
+// nothing leaves no journal; it is read then, and must stay as it was until then.
 class JournalledFileSystem final : public FileSystem {
 public:
     JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
-                         std::vector<PlannedMove> plan);
+                         const PlanSource& plan);
 
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
@@ -35,13 +35,25 @@ private:
     FileSystem& inner_;
     RunJournal& journal_;
     RunKind kind_;
-    std::vector<PlannedMove> plan_;
+    const PlanSource& plan_;
     bool begun_ = false;
     bool movedAny_ = false;
 };
 
 // Convert's plan: the path and target of every entry whose target is not its path (the
-// others are never moved).
+// others are never moved), read from the list as it is when the plan is read.
+class ConvertPlan final : public PlanSource {
+public:
+    explicit ConvertPlan(const EntryList& list);
+    std::size_t size() const override { return moved_.size(); }
+    PlannedMoveParts at(std::size_t i) const override;
+
+private:
+    const EntryList& list_;
+    std::vector<std::size_t> moved_;  // the entries planned to move
+};
+
+// The same plan as texts.
 std::vector<PlannedMove> convertPlan(const EntryList& list);
 
 // The Convert command, recorded in the journal.

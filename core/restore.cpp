@@ -172,7 +172,8 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
                          RunJournal& journal, const std::function<void()>& planRecorded,
                          WorkProgress& progress) {
     std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem);
-    JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, places);
+    const PlannedMoves plan(places);
+    JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, plan);
     journalled.begin();
     if (planRecorded) {
         planRecorded();

@@ -17,6 +17,7 @@
 //   move  b.faultname -> b                 <- killed here: made when b.faultname is gone
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/text.h"
@@ -36,11 +37,43 @@ struct PlannedMove {
     Text target;  // where the run means it to go
 };
 
+// A plan as a run hands it to its journal, without a copy of its texts: move i takes the
+// item at path to the target targetFolder followed by targetName (Convert's targets are its
+// items' folders and new names, which are not one text until joined).
+struct PlannedMoveParts {
+    TextView path;
+    TextView targetFolder;
+    TextView targetName;
+};
+
+class PlanSource {
+public:
+    virtual ~PlanSource() = default;
+    virtual std::size_t size() const = 0;
+    virtual PlannedMoveParts at(std::size_t i) const = 0;
+};
+
+// A plan held as PlannedMoves.
+class PlannedMoves final : public PlanSource {
+public:
+    explicit PlannedMoves(const std::vector<PlannedMove>& moves) : moves_(moves) {}
+    std::size_t size() const override { return moves_.size(); }
+    PlannedMoveParts at(std::size_t i) const override {
+        return {moves_[i].path, {}, moves_[i].target};
+    }
+
+private:
+    const std::vector<PlannedMove>& moves_;
+};
+
 class RunJournal {
 public:
     virtual ~RunJournal() = default;
 
-    virtual void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) = 0;
+    virtual void beginRun(RunKind kind, const PlanSource& plan) = 0;
+    void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
+        beginRun(kind, PlannedMoves(plan));
+    }
     // Written before the move is tried.
     virtual void moving(TextView from, TextView to) = 0;
     // The move announced last did not happen.

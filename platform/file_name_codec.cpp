@@ -78,7 +78,12 @@ void appendUtf8(std::string& out, char32_t cp) {
 Text decodeFileName(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t i = 0;
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+    while (i < bytes.size()) {
         char32_t cp = 0;
         const std::size_t n = validSequence(bytes, i, cp);
         if (n == 0) {
@@ -100,8 +105,26 @@ Text decodeFileName(std::string_view bytes) {
 
 std::string encodeFileName(TextView text) {
     std::string out;
-    out.reserve(text.size() * 3);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    appendEncodedFileName(out, text);
+    return out;
+}
+
+void appendEncodedFileName(std::string& out, TextView text) {
+    // Names are mostly ASCII: that part is copied byte for byte, the rest by code points.
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* ascii = out.data() + start;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] < 0x80) {
+        ascii[i] = static_cast<char>(text[i]);
+        ++i;
+    }
+    out.resize(start + i);
+    if (i == text.size()) {
+        return;
+    }
+    out.reserve(out.size() + (text.size() - i) * 3);
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
@@ -115,7 +138,6 @@ std::string encodeFileName(TextView text) {
             appendUtf8(out, c);
         }
     }
-    return out;
 }
 
 }  // namespace numora

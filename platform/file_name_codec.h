@@ -15,5 +15,7 @@ namespace numora {
 
 Text decodeFileName(std::string_view bytes);
 std::string encodeFileName(TextView text);
+// Appends the bytes of `text` to `out` (as encodeFileName, without a string of its own).
+void appendEncodedFileName(std::string& out, TextView text);
 
 }  // namespace numora

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -42,6 +43,54 @@ bool answersForType(unsigned char type) {
 }
 
 }  // namespace
+
+std::size_t FolderListingFileSystem::Folder::find(std::string_view name) {
+    const std::size_t n = names.size();
+    if (n == 0) {
+        return n;
+    }
+    std::size_t at = std::min(lastFound, n - 1);
+    // Gallop from the last place towards the name, then search the span it lies in.
+    std::size_t low = 0;
+    std::size_t high = n;
+    if (names[at] < name) {
+        std::size_t step = 1;
+        low = at + 1;
+        while (at + step < n && names[at + step] < name) {
+            low = at + step + 1;
+            step *= 2;
+        }
+        high = std::min(n, at + step + 1);
+    } else {
+        std::size_t step = 1;
+        high = at + 1;
+        while (step <= at && name < names[at - step]) {
+            high = at - step + 1;
+            step *= 2;
+        }
+        low = step <= at ? at - step : 0;
+    }
+    const auto first = names.begin() + static_cast<std::ptrdiff_t>(low);
+    const auto last = names.begin() + static_cast<std::ptrdiff_t>(high);
+    const auto found = std::lower_bound(first, last, name,
+                                        [](const std::string& a, std::string_view b) { return a < b; });
+    if (found == last || *found != name) {
+        return n;
+    }
+    lastFound = static_cast<std::size_t>(found - names.begin());
+    return lastFound;
+}
+
+bool FolderListingFileSystem::Folder::present(std::string_view name) {
+    const std::size_t at = find(name);
+    return at < names.size() && !gone[at];
+}
+
+void FolderListingFileSystem::Folder::takeOut(std::string_view name) {
+    if (const std::size_t at = find(name); at < names.size()) {
+        gone[at] = true;
+    }
+}
 
 FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading reading)
     : reading_(reading) {
@@ -87,10 +136,12 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     }
     while (const dirent* entry = ::readdir(dir)) {
         if (answersForType(entry->d_type) && isNameInFolder(entry->d_name)) {
-            folder.present.emplace(entry->d_name);
+            folder.names.emplace_back(entry->d_name);
         }
     }
     ::closedir(dir);
+    std::sort(folder.names.begin(), folder.names.end());
+    folder.gone.assign(folder.names.size(), false);
     folder.read = true;
     ++foldersRead_;
 }
@@ -119,8 +170,8 @@ bool FolderListingFileSystem::exists(TextView path) {
     if (!lastValid_) {
         return false;
     }
-    if (const Folder* folder = readFolderOf(lastBytes_)) {
-        if (folder->present.count(std::string(splitPath(lastBytes_).second)) != 0) {
+    if (Folder* folder = readFolderOf(lastBytes_)) {
+        if (folder->present(splitPath(lastBytes_).second)) {
             return true;
         }
     }
@@ -129,7 +180,7 @@ bool FolderListingFileSystem::exists(TextView path) {
 
 void FolderListingFileSystem::forgetName(const std::string& path) {
     if (Folder* folder = readFolderOf(path)) {
-        folder->present.erase(std::string(splitPath(path).second));
+        folder->takeOut(splitPath(path).second);
     }
 }
 
@@ -158,13 +209,7 @@ bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
         return false;
     }
     lastMoveError_ = 0;
-    Folder* fromFolder = readFolderOf(lastBytes_);
-    const bool wasPresent =
-        fromFolder != nullptr &&
-        fromFolder->present.erase(std::string(splitPath(lastBytes_).second)) != 0;
-    if (Folder* toFolder = readFolderOf(to_); toFolder != nullptr && wasPresent) {
-        toFolder->present.emplace(splitPath(to_).second);
-    }
+    forgetName(lastBytes_);
     // Readings of folders inside the moved item name what is now elsewhere.
     forgetFoldersUnder(lastBytes_);
     forgetFoldersUnder(to_);

@@ -8,9 +8,14 @@
 // PosixFileSystem: a name the reading does not hold (the volume may ignore case, or the item
 // may have come after the reading), a symbolic link (a dangling one does not exist), and
 // every name in a folder that was not read. The run's own moves keep the reading true: a
-// successful move takes the old name out and puts the new one in, and takes out the
-// readings of folders inside a moved folder; a refused move takes both names out, so that
-// whatever another program did to them is looked at on disk from then on.
+// successful move takes the old name out (the new name, which the reading did not hold, is
+// looked at on disk if it is ever asked about), and takes out the readings of folders
+// inside a moved folder; a refused move takes both names out, so that whatever another
+// program did to them is looked at on disk from then on.
+//
+// The reading is kept sorted, and each search starts where the last one ended: the list
+// asks about its items in about the order of their names, so most searches take a step or
+// two through memory that is already at hand.
 //
 // A folder is read when the list holds at least `minimumItems` of its items and about as many
 // as an eighth of its entries (judged from its size on disk): reading a folder costs far less
@@ -25,7 +30,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 #include "core/entry_list.h"
 #include "core/file_system.h"
@@ -54,7 +60,16 @@ private:
         std::size_t listedItems = 0;
         bool decided = false;  // read, or found not worth reading (or unreadable)
         bool read = false;
-        std::unordered_set<std::string> present;  // names of files and folders, links excluded
+        // Names of files and folders, links excluded, in byte order; and which of them the
+        // run has taken out.
+        std::vector<std::string> names;
+        std::vector<bool> gone;
+        std::size_t lastFound = 0;  // where the last search ended
+
+        // The place of `name` in names, or names.size() when it is not there.
+        std::size_t find(std::string_view name);
+        bool present(std::string_view name);
+        void takeOut(std::string_view name);
     };
 
     bool encode(TextView path, std::string& out) const;

@@ -20,18 +20,21 @@
 namespace numora {
 namespace {
 
-constexpr std::string_view kMagic = "numora journal 1\n";
+// Version 2 added the records q and t; version 1 files (p, m and r only) read the same.
+constexpr std::string_view kMagic = "numora journal 2\n";
+constexpr std::string_view kMagicVersion1 = "numora journal 1\n";
 constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
 // The mapping starts at this size and doubles when full.
 constexpr std::size_t kFirstCapacity = 1 << 20;
+// Pages are made writable this far ahead of the records.
+constexpr std::size_t kPreparedAhead = 1 << 20;
+// A move is looked for among this many planned moves from the one after the last found.
+constexpr std::size_t kPlanLookAhead = 8;
 
-void appendName(std::string& out, TextView name) {
-    const std::string bytes = encodeFileName(name);
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, bytes.size()).ptr;
-    out.append(digits, end);
-    out += ':';
-    out += bytes;
+// The folder part of a path's bytes, its last '/' included (empty when it has none).
+std::string_view folderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 bool readAll(int fd, std::string& out) {
@@ -77,20 +80,24 @@ public:
         return true;
     }
 
-    bool name(Text& out) {
-        std::size_t size = 0;
+    bool number(std::size_t& out) {
         const char* begin = bytes_.data() + at_;
         const char* end = bytes_.data() + bytes_.size();
-        const auto [ptr, error] = std::from_chars(begin, end, size);
-        if (error != std::errc() || ptr == end || *ptr != ':') {
+        const auto [ptr, error] = std::from_chars(begin, end, out);
+        if (error != std::errc() || ptr == begin) {
             return false;
         }
-        const std::size_t start = static_cast<std::size_t>(ptr + 1 - bytes_.data());
-        if (size > bytes_.size() - start) {
+        at_ = static_cast<std::size_t>(ptr - bytes_.data());
+        return true;
+    }
+
+    bool name(std::string_view& out) {
+        std::size_t size = 0;
+        if (!number(size) || !literal(":") || size > bytes_.size() - at_) {
             return false;
         }
-        out = decodeFileName(std::string_view(bytes_).substr(start, size));
-        at_ = start + size;
+        out = std::string_view(bytes_).substr(at_, size);
+        at_ += size;
         return true;
     }
 
@@ -105,7 +112,7 @@ bool parseJournal(const std::string& bytes, RunRecord& record, JournalState& sta
     record = RunRecord{};
     Reader in(bytes);
     char code = 0;
-    if (!in.literal(kMagic) || !in.character(code)) {
+    if ((!in.literal(kMagic) && !in.literal(kMagicVersion1)) || !in.character(code)) {
         return false;
     }
     switch (code) {
@@ -131,18 +138,29 @@ bool parseJournal(const std::string& bytes, RunRecord& record, JournalState& sta
     record.finished = state == JournalState::Finished;
     // Records up to the end or to one cut short.
     while (in.character(code)) {
-        if (code == 'p' || code == 'm') {
-            Text from;
-            Text to;
+        if (code == 'p' || code == 'q' || code == 'm') {
+            std::string_view from;
+            std::string_view to;
             if (!in.literal(" ") || !in.name(from) || !in.literal(" ") || !in.name(to) ||
                 !in.literal("\n")) {
                 break;
             }
-            if (code == 'p') {
-                record.plan.push_back({std::move(from), std::move(to)});
+            if (code == 'm') {
+                record.moves.push_back({decodeFileName(from), decodeFileName(to), false});
+            } else if (code == 'p') {
+                record.plan.push_back({decodeFileName(from), decodeFileName(to)});
             } else {
-                record.moves.push_back({std::move(from), std::move(to), false});
+                std::string target(folderOf(from));
+                target += to;
+                record.plan.push_back({decodeFileName(from), decodeFileName(target)});
             }
+        } else if (code == 't') {
+            std::size_t index = 0;
+            if (!in.number(index) || !in.literal("\n") || index >= record.plan.size()) {
+                break;
+            }
+            const PlannedMove& move = record.plan[index];
+            record.moves.push_back({move.path, move.target, false});
         } else if (code == 'r') {
             if (!in.literal("\n") || record.moves.empty()) {
                 break;
@@ -201,12 +219,25 @@ bool JournalFile::append(std::string_view bytes) {
         intact_ = false;
         return false;
     }
+    if (used_ + bytes.size() > ready_) {
+        prepare(used_ + bytes.size());
+    }
     char* at = map_ + used_;
     std::memcpy(at, bytes.data(), bytes.size() - 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     at[bytes.size() - 1] = bytes.back();
     used_ += bytes.size();
     return true;
+}
+
+// Makes the pages up to `needed` and some way beyond writable in one call, rather than one
+// fault per page as the records reach them. Where the system cannot, the faults do it.
+void JournalFile::prepare(std::size_t needed) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t from = ready_ / page * page;
+    const std::size_t to = std::min(capacity_, std::max(needed, ready_ + kPreparedAhead));
+    ::madvise(map_ + from, to - from, MADV_POPULATE_WRITE);
+    ready_ = to;
 }
 
 bool JournalFile::setState(char state) {
@@ -217,7 +248,22 @@ bool JournalFile::setState(char state) {
     return fd_ >= 0 && ::pwrite(fd_, &state, 1, kStateOffset) == 1;
 }
 
-void JournalFile::beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
+// Adds a name's bytes to the record in buffer_ (its length, a colon and the bytes); returns
+// where the bytes begin in buffer_.
+std::size_t JournalFile::addName(std::string_view bytes) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, bytes.size()).ptr;
+    buffer_.append(digits, end);
+    buffer_ += ':';
+    const std::size_t at = buffer_.size();
+    buffer_ += bytes;
+    return at;
+}
+
+// The plan goes first: "q" where the target is in the path's folder (the record holds the
+// new name only), "p" otherwise. Where each planned move's bytes lie is kept, so that a move
+// made as planned can be written as "t" and its index.
+void JournalFile::beginRun(RunKind kind, const PlanSource& plan) {
     if (fd_ >= 0 || !makeJournalFolder(folder_)) {
         intact_ = false;
         return;
@@ -236,12 +282,29 @@ void JournalFile::beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
     }
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
-    for (const PlannedMove& item : plan) {
-        buffer_ += "p ";
-        appendName(buffer_, item.path);
+    planned_.clear();
+    planned_.reserve(plan.size());
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedMoveParts item = plan.at(i);
+        from_.clear();
+        appendEncodedFileName(from_, item.path);
+        to_.clear();
+        appendEncodedFileName(to_, item.targetFolder);
+        const bool inFolder = !item.targetFolder.empty() && to_ == folderOf(from_);
+        if (inFolder) {
+            to_.clear();
+        }
+        appendEncodedFileName(to_, item.targetName);
+        buffer_ += inFolder ? "q " : "p ";
+        PlannedBytes bytes;
+        bytes.pathAt = addName(from_);
+        bytes.pathSize = from_.size();
+        bytes.folderSize = inFolder ? folderOf(from_).size() : 0;
         buffer_ += ' ';
-        appendName(buffer_, item.target);
+        bytes.targetAt = addName(to_);
+        bytes.targetSize = to_.size();
         buffer_ += '\n';
+        planned_.push_back(bytes);
     }
     if (append(buffer_)) {
         path_ = folder_ + "/" + name;
@@ -251,11 +314,44 @@ void JournalFile::beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
     buffer_.shrink_to_fit();
 }
 
+// Whether planned move i takes the item at from_ to to_ (the bytes written above).
+bool JournalFile::isPlannedMove(std::size_t i) const {
+    const PlannedBytes& p = planned_[i];
+    const std::string_view path(map_ + p.pathAt, p.pathSize);
+    const std::string_view target(map_ + p.targetAt, p.targetSize);
+    if (from_ != path) {
+        return false;
+    }
+    const std::string_view to(to_);
+    return to.size() == p.folderSize + target.size() &&
+           to.substr(0, p.folderSize) == path.substr(0, p.folderSize) &&
+           to.substr(p.folderSize) == target;
+}
+
 void JournalFile::moving(TextView from, TextView to) {
-    buffer_ = "m ";
-    appendName(buffer_, from);
+    from_.clear();
+    appendEncodedFileName(from_, from);
+    to_.clear();
+    appendEncodedFileName(to_, to);
+    buffer_.clear();
+    if (intact() && map_ != nullptr) {
+        const std::size_t end = std::min(planned_.size(), nextPlanned_ + kPlanLookAhead);
+        for (std::size_t i = nextPlanned_; i < end; ++i) {
+            if (isPlannedMove(i)) {
+                char digits[24];
+                buffer_ += 't';
+                buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+                buffer_ += '\n';
+                nextPlanned_ = i + 1;
+                append(buffer_);
+                return;
+            }
+        }
+    }
+    buffer_ += "m ";
+    addName(from_);
     buffer_ += ' ';
-    appendName(buffer_, to);
+    addName(to_);
     buffer_ += '\n';
     append(buffer_);
 }

@@ -4,11 +4,16 @@
 // as the file system has them (the file-name codec's encoding), so any name comes back as it
 // was:
 //
-//   numora journal 1\n
+//   numora journal 2\n
 //   R convert\n                      state (one byte at offset 17), and convert or restore
-//   p 6:/d/a.c 6:/d/b.c\n            one per planned item: its path, its target
+//   q 6:/d/a.c 3:b.c\n               one per planned item: its path and the name of its
+//                                    target in the same folder,
+//   p 6:/d/x.c 6:/e/x.c\n              or its path and its target
+//   t0\n                             a move about to be tried: planned item 0, as planned
 //   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
 //   r\n                              the move announced last did not happen
+//
+// Version 1 journals (without q and t) read the same.
 //
 // The state is R while the run is under way, F once it has finished, and C when a run that
 // did not finish has been dealt with at a later start (put back or left, as the user chose).
@@ -25,6 +30,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_journal.h"
 
@@ -42,7 +48,8 @@ public:
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
-    void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) override;
+    using RunJournal::beginRun;
+    void beginRun(RunKind kind, const PlanSource& plan) override;
     void moving(TextView from, TextView to) override;
     void refused() override;
     // Marks the run finished and removes the folder's older journals.
@@ -61,7 +68,10 @@ public:
 
 private:
     bool append(std::string_view bytes);
+    std::size_t addName(std::string_view bytes);
+    bool isPlannedMove(std::size_t i) const;
     bool grow(std::size_t needed);
+    void prepare(std::size_t needed);
     bool setState(char state);
 
     std::string folder_;
@@ -71,7 +81,22 @@ private:
     char* map_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
+    std::size_t ready_ = 0;  // the pages below are writable without a fault
     std::string buffer_;  // reused for every record
+    std::string from_;    // a move's names, encoded
+    std::string to_;
+
+    // Where each planned move's names lie in the file: the path, and the target (the new
+    // name only where folderSize, the length of the path's folder, is not 0).
+    struct PlannedBytes {
+        std::size_t pathAt = 0;
+        std::size_t pathSize = 0;
+        std::size_t folderSize = 0;
+        std::size_t targetAt = 0;
+        std::size_t targetSize = 0;
+    };
+    std::vector<PlannedBytes> planned_;
+    std::size_t nextPlanned_ = 0;  // after the planned move written last
 };
 
 // Parses a journal's bytes. False when they do not begin as a journal does.

@@ -74,10 +74,16 @@ public:
     RunRecord record;
     bool begun = false;
 
-    void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) override {
+    using RunJournal::beginRun;
+    void beginRun(RunKind kind, const PlanSource& plan) override {
         begun = true;
         record.kind = kind;
-        record.plan = plan;
+        record.plan.clear();
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            const PlannedMoveParts move = plan.at(i);
+            record.plan.push_back(
+                {Text(move.path), Text(move.targetFolder) + Text(move.targetName)});
+        }
     }
     void moving(TextView from, TextView to) override {
         record.moves.push_back({Text(from), Text(to), false});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/journalled_run.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "scratch_folder.h"
@@ -64,10 +65,10 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     EXPECT_EQ(bytes.find_first_not_of('\0', end), std::string::npos);
     bytes.resize(end);
     EXPECT_EQ(bytes,
-              "numora journal 1\nR convert\n"
+              "numora journal 2\nR convert\n"
               "p 9:/d/\xFF\xFE.txt 4:/d/a\n"
               "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines\n"
-              "m 9:/d/\xFF\xFE.txt 4:/d/a\nr\n"
+              "t0\nr\n"
               "m 9:/d/\xFF\xFE.txt 14:/d/a.faultname\n");
 
     journal.endRun();
@@ -105,25 +106,87 @@ TEST(JournalFile, GrowsAsTheRunGoesOnAndIsCutToItsRecordsWhenLetGo) {
     EXPECT_EQ(bytes.back(), '\n');
 }
 
+// A Convert's plan names each target in its item's folder by the new name alone, and a move
+// made as planned by the plan's number; what is read back is the run as it was written.
+TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
+    ScratchFolder scratch;
+    EntryList list;
+    for (const char16_t* path : {u"/d/a", u"/d/b", u"/e/c", u"/e/f/g", u"/d/same"}) {
+        list.appendPath(path);
+    }
+    list.AddListItems(0);
+    for (const auto& [row, name] : std::vector<std::pair<std::size_t, Text>>{
+             {0, u"b"}, {1, u"c"}, {2, u"写真"}, {3, u"h"}, {4, u"same"}}) {
+        list.setNewName(row, name);
+    }
+    const ConvertPlan plan(list);
+    JournalFile journal(scratch.path());
+    journal.beginRun(RunKind::Convert, plan);
+    // As planned (t), out of the plan's order (m), parked and back (m).
+    const std::vector<RunRecord::Move> moves = {
+        {u"/d/a", u"/d/b", true},         {u"/d/a", u"/d/b.faultname", false},
+        {u"/d/b", u"/d/c", false},        {u"/e/f/g", u"/e/f/h", false},
+        {u"/e/c", u"/e/写真", false},     {u"/d/b.faultname", u"/d/b", false},
+    };
+    for (const RunRecord::Move& move : moves) {
+        journal.moving(move.from, move.to);
+        if (move.refused) {
+            journal.refused();
+        }
+    }
+    JournalState state{};
+    const RunRecord record = readBack(journal, state);
+    ASSERT_EQ(record.plan.size(), 4u);  // "same" keeps its name: not planned
+    EXPECT_EQ(record.plan[2].path, u"/e/c");
+    EXPECT_EQ(record.plan[2].target, u"/e/写真");
+    EXPECT_EQ(record.plan[3].target, u"/e/f/h");
+    ASSERT_EQ(record.moves.size(), moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(record.moves[i].from, moves[i].from) << i;
+        EXPECT_EQ(record.moves[i].to, moves[i].to) << i;
+        EXPECT_EQ(record.moves[i].refused, moves[i].refused) << i;
+    }
+    const std::string bytes = readWholeFile(journal.path());
+    EXPECT_NE(bytes.find("q 4:/d/a 1:b\nq 4:/d/b 1:c\n"), std::string::npos);
+    EXPECT_NE(bytes.find("t0\nr\nm 4:/d/a 14:/d/b.faultname\nt1\nt3\nm 4:/e/c"),
+              std::string::npos);
+}
+
 TEST(JournalFile, ARecordCutShortIsIgnored) {
-    const std::string whole =
-        "numora journal 1\nR restore\np 4:/d/b 4:/d/a\nm 4:/d/b 4:/d/a\nr\nm 4:/d/b 4:/d/a\n";
-    for (std::size_t cut = whole.find("m 4"); cut < whole.size(); ++cut) {
-        RunRecord record;
-        JournalState state{};
-        ASSERT_TRUE(parseJournal(whole.substr(0, cut), record, state));
-        EXPECT_EQ(record.kind, RunKind::Restore);
-        ASSERT_EQ(record.plan.size(), 1u);
-        // Whole records only: the first move counts once its line is complete, its refusal
-        // once that line is.
-        const std::size_t firstEnd = whole.find('\n', whole.find("m 4")) + 1;
-        const std::size_t expectedMoves = cut < firstEnd ? 0 : (cut < whole.size() ? 1 : 2);
-        EXPECT_EQ(record.moves.size(), expectedMoves) << "cut at " << cut;
+    struct Case {
+        std::string whole;
+        std::string firstMove;  // where the moves begin
+    };
+    const std::vector<Case> cases = {
+        {"numora journal 1\nR restore\np 4:/d/b 4:/d/a\nm 4:/d/b 4:/d/a\nr\nm 4:/d/b 4:/d/a\n",
+         "m 4"},
+        {"numora journal 2\nR restore\nq 4:/d/b 1:a\nt0\nr\nt0\n", "t0"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t movesAt = c.whole.find(c.firstMove);
+        for (std::size_t cut = movesAt; cut < c.whole.size(); ++cut) {
+            RunRecord record;
+            JournalState state{};
+            ASSERT_TRUE(parseJournal(c.whole.substr(0, cut), record, state));
+            EXPECT_EQ(record.kind, RunKind::Restore);
+            ASSERT_EQ(record.plan.size(), 1u);
+            EXPECT_EQ(record.plan[0].target, u"/d/a");
+            // Whole records only: the first move counts once its line is complete, its
+            // refusal once that line is.
+            const std::size_t firstEnd = c.whole.find('\n', movesAt) + 1;
+            const std::size_t expectedMoves =
+                cut < firstEnd ? 0 : (cut < c.whole.size() ? 1 : 2);
+            EXPECT_EQ(record.moves.size(), expectedMoves) << "cut at " << cut;
+        }
     }
     RunRecord record;
     JournalState state{};
-    EXPECT_FALSE(parseJournal("numora journal 2\nR convert\n", record, state));
+    EXPECT_FALSE(parseJournal("numora journal 3\nR convert\n", record, state));
     EXPECT_FALSE(parseJournal("", record, state));
+    // A move by a number the plan does not have ends the reading there.
+    ASSERT_TRUE(parseJournal("numora journal 2\nR convert\nq 4:/d/b 1:a\nt1\nt0\n", record,
+                             state));
+    EXPECT_TRUE(record.moves.empty());
 }
 
 TEST(JournalFolder, OnlyTheLastFinishedRunIsKept) {

@@ -142,7 +142,8 @@ protected:
         list.setNewName(1, newB);
         PosixFileSystem posix;
         JournalFile journal(JournalFolder::standard().path());
-        JournalledFileSystem journalled(posix, journal, RunKind::Convert, convertPlan(list));
+        const ConvertPlan plan(list);
+        JournalledFileSystem journalled(posix, journal, RunKind::Convert, plan);
         convertEntries(list, journalled);
         QStringList renamed{toQString(newA), toQString(newB)};
         renamed.sort();
