@@ -14,7 +14,7 @@
 //   DropIntake      a drop of the folder's files taken into an empty list (no renames;
 //                   the files are there all the same, as when a user drops them)
 // Convert runs over the file system the window gives it; WholeProcess and ConvertWithJournal
-// write the journal as the window does. Each is run three times; main.cpp prints the medians'
+// write the journal as the window does. Each is run five times; main.cpp prints the medians'
 // ratios that the goals name (ConvertWithJournal within 1.15 times BareRenameLoop and within
 // 1.1 times Convert, the whole job within 1.35 times the bare loop and below both tools,
 // DropIntake within 0.1).
@@ -344,7 +344,7 @@ void BM_Mmv(benchmark::State& state) {
         ->Arg(10000)                                                              \
         ->Arg(100000)                                                             \
         ->Iterations(1)                                                           \
-        ->Repetitions(3)                                                          \
+        ->Repetitions(5)                                                          \
         ->UseRealTime()                                                           \
         ->Unit(benchmark::kMillisecond)
 

@@ -82,6 +82,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The repetitions of the benchmarks are interleaved in a random order, so that a machine
+    // that slows down or speeds up during the run weighs on every figure alike, and the ratios
+    // stay true. An option given on the command line comes later and wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -22,6 +22,7 @@ void EntryList::setNewName(std::size_t i, Text name) {
 }
 
 void EntryList::AddListItems(std::size_t first) {
+    rows_.reserve(FList.size());
     for (std::size_t i = first; i < FList.size(); ++i) {
         rows_.push_back(Row{fileNamePart(FList[i], style_), Text(), false, {}});
     }

@@ -38,8 +38,8 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
     batch = std::move(sorted);
 }
 
-ListedPaths::ListedPaths(const EntryList& list) : style_(list.pathStyle()) {
-    keys_.reserve(list.pathCount());
+ListedPaths::ListedPaths(const EntryList& list, std::size_t toAdd) : style_(list.pathStyle()) {
+    keys_.reserve(list.pathCount() + toAdd);
     for (std::size_t i = 0; i < list.pathCount(); ++i) {
         keys_.insert(key(list.path(i)));
     }
@@ -63,28 +63,44 @@ void ListedPaths::add(TextView path) {
     keys_.insert(key(path));
 }
 
-IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,
-                        const RowHooks& hooks) {
-    const std::size_t rowsBefore = list.size();
+std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
+                              const Collator& collator) {
     sortIntoIntakeOrder(batch, collator);
-    // The paths to take are all found before any is appended, so the index's views of the
+    // The paths to take are all found before any is moved out, so the index's views of the
     // list and of the batch stay valid while it is used.
     std::vector<bool> take(batch.size(), false);
+    std::size_t taken = 0;
     {
-        ListedPaths listed(list);
+        ListedPaths listed(list, batch.size());
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (listed.IsNewFile(batch[i])) {
                 listed.add(batch[i]);
                 take[i] = true;
+                ++taken;
             }
         }
     }
+    std::vector<Text> paths;
+    paths.reserve(taken);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (take[i]) {
-            list.appendPath(std::move(batch[i]));
+            paths.push_back(std::move(batch[i]));
         }
     }
+    return paths;
+}
+
+IntakeResult appendTaken(EntryList& list, std::vector<Text> paths, const RowHooks& hooks) {
+    const std::size_t rowsBefore = list.size();
+    for (Text& path : paths) {
+        list.appendPath(std::move(path));
+    }
     return addRows(list, rowsBefore, hooks);
+}
+
+IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,
+                        const RowHooks& hooks) {
+    return appendTaken(list, pathsToTake(list, std::move(batch), collator), hooks);
 }
 
 IntakeResult commandLineIntake(EntryList& list, std::vector<Text> parameters,

@@ -45,7 +45,8 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator);
 // paths and every text passed to add() must stay where they are while it is used.
 class ListedPaths {
 public:
-    explicit ListedPaths(const EntryList& list);
+    // `toAdd`: about how many paths add() will be given (room is made for them at once).
+    explicit ListedPaths(const EntryList& list, std::size_t toAdd = 0);
 
     // True when no listed path (nor any path added here) is the same file as `path`.
     bool IsNewFile(TextView path) const;
@@ -61,6 +62,12 @@ private:
 
 IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,
                         const RowHooks& hooks = {});
+// Drop intake in its two steps: the batch's paths to take, in intake order, found without a
+// change to the list (so another thread may do it while the list is only read); then those
+// paths appended with their rows.
+std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
+                              const Collator& collator);
+IntakeResult appendTaken(EntryList& list, std::vector<Text> paths, const RowHooks& hooks = {});
 IntakeResult commandLineIntake(EntryList& list, std::vector<Text> parameters,
                                const Collator& collator, const RowHooks& hooks = {});
 

@@ -134,6 +134,7 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     if (dir == nullptr) {
         return;
     }
+    folder.names.reserve(folder.listedItems);
     while (const dirent* entry = ::readdir(dir)) {
         if (answersForType(entry->d_type) && isNameInFolder(entry->d_name)) {
             folder.names.emplace_back(entry->d_name);

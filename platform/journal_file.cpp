@@ -286,15 +286,20 @@ void JournalFile::beginRun(RunKind kind, const PlanSource& plan) {
     planned_.reserve(plan.size());
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedMoveParts item = plan.at(i);
+        const std::size_t slash = item.path.rfind(u'/');
+        const bool inFolder = !item.targetFolder.empty() && slash != TextView::npos &&
+                              item.path.substr(0, slash + 1) == item.targetFolder;
         from_.clear();
         appendEncodedFileName(from_, item.path);
         to_.clear();
-        appendEncodedFileName(to_, item.targetFolder);
-        const bool inFolder = !item.targetFolder.empty() && to_ == folderOf(from_);
-        if (inFolder) {
-            to_.clear();
+        if (!inFolder) {
+            appendEncodedFileName(to_, item.targetFolder);
         }
         appendEncodedFileName(to_, item.targetName);
+        if (i == 0) {
+            // Room for records about this long, so that the text is not copied as it grows.
+            buffer_.reserve(buffer_.size() + plan.size() * (from_.size() + to_.size() + 16));
+        }
         buffer_ += inFolder ? "q " : "p ";
         PlannedBytes bytes;
         bytes.pathAt = addName(from_);

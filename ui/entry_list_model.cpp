@@ -211,9 +211,13 @@ RowHooks EntryListModel::insertHooks() {
 }
 
 IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
+    return appendTaken(pathsToTake(list_, std::move(batch), collator));
+}
+
+IntakeResult EntryListModel::appendTaken(std::vector<Text> paths) {
     stopForecast();
     forecastPaths_.reset();
-    return numora::dropIntake(list_, std::move(batch), collator, insertHooks());
+    return numora::appendTaken(list_, std::move(paths), insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,

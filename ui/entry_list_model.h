@@ -62,6 +62,8 @@ public:
     void setSelected(std::size_t row, bool on) { list_.setSelected(row, on); }
 
     IntakeResult dropIntake(std::vector<Text> batch, const Collator& collator);
+    // The second step of a drop whose paths were found elsewhere (pathsToTake).
+    IntakeResult appendTaken(std::vector<Text> paths);
     IntakeResult commandLineIntake(std::vector<Text> parameters, const Collator& collator);
 
     NamingOutcome makeContNumNames(const SerialOptions& serial, const FinishOptions& finish,

@@ -95,11 +95,15 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
                      Qt::QueuedConnection);
 
     std::unique_ptr<QProgressDialog> dialog;
+    // Work that counts no steps shows a busy bar and its label alone.
     auto showFigures = [&] {
         dialog->setMaximum(toBar(progress.total()));
         dialog->setValue(toBar(progress.done()));
-        dialog->setLabelText(
-            QStringLiteral("%1\n%2 / %3").arg(label).arg(progress.done()).arg(progress.total()));
+        dialog->setLabelText(progress.total() == 0 ? label
+                                                   : QStringLiteral("%1\n%2 / %3")
+                                                         .arg(label)
+                                                         .arg(progress.done())
+                                                         .arg(progress.total()));
     };
     QTimer figures;
     figures.setInterval(50);

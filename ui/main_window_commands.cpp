@@ -9,8 +9,8 @@
 #include "core/raised_error.h"
 #include "core/restore.h"
 #include "core/start_number.h"
-#include "platform/dropped_paths.h"
 #include "ui/convert_runner.h"
+#include "ui/drop_runner.h"
 #include "ui/entry_list_model.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -128,7 +128,7 @@ void TForm1::StartNumExit() {
 }
 
 void TForm1::WMDropFiles(const QList<QUrl>& urls) {
-    model_->dropIntake(droppedPaths(urls), intakeCollator_);
+    runDrop(this, *model_, urls, intakeCollator_);
 }
 
 // The list commands read the selected marks and set them again; the view's selection is

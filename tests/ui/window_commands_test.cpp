@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "core/intake.h"
+#include "platform/qt_text_services.h"
+#include "ui/drop_runner.h"
 #include "ui/page_control.h"
 #include "ui/qt_text.h"
 #include "ui/radio_group.h"
@@ -198,6 +201,44 @@ TEST_F(WindowCommandsTest, DropAddsNewPathsAndSkipsListedOnes) {
                         QUrl(QStringLiteral("https://example.org/a.txt"))});
     ASSERT_EQ(column(0).size(), 5);
     EXPECT_EQ(column(0).last(), QString::fromUtf16(u"x\xDCFFy.txt"));
+}
+
+// A drop of many files is taken in on a worker thread: the rows are those a small drop of
+// the same paths gives, in the same order.
+TEST_F(WindowCommandsTest, ALargeDropGivesTheRowsOfASmallOne) {
+    const std::vector<Text> listed = {u"/p/B10", u"/p/写真1"};
+    open(listed);
+    QList<QUrl> urls;
+    std::vector<Text> paths;
+    for (std::size_t i = 0; i < kLargeDrop + 50; ++i) {
+        // Mixed case, digits, Japanese; every 97th path twice; the listed ones again.
+        const std::size_t k = (i * 7919) % (kLargeDrop + 50);
+        const Text name = (k % 3 == 0 ? u"/p/b" : (k % 3 == 1 ? u"/p/B" : u"/p/写真")) +
+                          toText(QString::number(k));
+        paths.push_back(name);
+        if (k % 97 == 0) {
+            paths.push_back(name);
+        }
+    }
+    paths.insert(paths.end(), listed.begin(), listed.end());
+    for (const Text& path : paths) {
+        urls << QUrl::fromLocalFile(toQString(path));
+    }
+    EntryList expected;
+    for (const Text& path : listed) {
+        expected.appendPath(path);
+    }
+    expected.AddListItems(0);
+    dropIntake(expected, paths, QtCollator(false));
+
+    QStringList want;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        want << toQString(expected.row(i).presentName);
+    }
+    ASSERT_GT(want.size(), static_cast<int>(kLargeDrop));
+
+    drop(window.get(), urls);
+    EXPECT_EQ(column(0), want);
 }
 
 TEST_F(WindowCommandsTest, ListShortcutsActOnlyInTheList) {

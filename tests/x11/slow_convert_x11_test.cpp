@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -147,7 +148,7 @@ TEST_F(SlowConvertTest, WindowStaysAliveAndAStoppedRunLosesNothing) {
     EXPECT_EQ(shown[0].text, QStringLiteral("ファイル名の変換に失敗したファイルがあります"));
 
     // Every file is there, and each row's present name names its own file; some were
-    // renamed and some not.
+    // renamed and some not, and each row that was not says that the run was stopped.
     ASSERT_EQ(QDir(source).entryList(QDir::Files).size(), kFiles);
     int renamed = 0;
     for (int i = 0; i < kFiles; ++i) {
@@ -155,10 +156,27 @@ TEST_F(SlowConvertTest, WindowStaysAliveAndAStoppedRunLosesNothing) {
         QFile file(QDir(source).filePath(present));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << present.toStdString();
         EXPECT_EQ(QString::fromUtf8(file.readAll()), tagOf(i)) << "row " << i;
-        renamed += present == model()->index(i, 1).data().toString() ? 1 : 0;
+        const bool isRenamed = present == model()->index(i, 1).data().toString();
+        renamed += isRenamed ? 1 : 0;
+        EXPECT_EQ(model()->index(i, 1).data(Qt::ToolTipRole).toString(),
+                  isRenamed ? QString()
+                            : QStringLiteral("変換を途中で中止したため、名前を変えていません。"))
+            << "row " << i;
     }
     EXPECT_GT(renamed, 0);
     EXPECT_LT(renamed, kFiles);
+
+    // Undo takes the stopped run back: every file under its old name again.
+    auto* undo = child<QAction>("U1");
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(QDir(source).filePath(tagOf(i)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << i;
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), tagOf(i));
+        EXPECT_EQ(model()->index(i, 0).data().toString(), tagOf(i));
+    }
 }
 
 }  // namespace
