@@ -168,6 +168,19 @@ void nameListOutsideTheTimer(benchmark::State& state, BenchFolder& folder, std::
     state.ResumeTiming();
 }
 
+// Convert as the window runs it (ui/convert_runner.cpp): the engine works on a copy of the
+// list (made in list order, as the window makes it for its worker thread) over the
+// folder-reading file system, with the journal when one is given; the worked copy then takes
+// the list's place.
+ConvertResult convertAsTheWindowDoes(EntryList& list, JournalFile* journal) {
+    EntryList worked = list;
+    FolderListingFileSystem fileSystem(worked);
+    ConvertResult result = journal != nullptr ? convertWithJournal(worked, fileSystem, *journal)
+                                              : convertEntries(worked, fileSystem);
+    list = std::move(worked);
+    return result;
+}
+
 void BM_WholeProcess(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     BenchFolder folder;
@@ -179,9 +192,8 @@ void BM_WholeProcess(benchmark::State& state) {
         startRun(state, folder, n);
         state.ResumeTiming();
         takeInAndName(folder, list);
-        FolderListingFileSystem fileSystem(list);
         JournalFile journal(journals.path());
-        const ConvertResult result = convertWithJournal(list, fileSystem, journal);
+        const ConvertResult result = convertAsTheWindowDoes(list, &journal);
         benchmark::DoNotOptimize(result.message);
         if (!journal.intact()) {
             state.SkipWithError("the journal was not written");
@@ -196,8 +208,7 @@ void BM_Convert(benchmark::State& state) {
     EntryList list;
     for (auto _ : state) {
         nameListOutsideTheTimer(state, folder, n, list);
-        FolderListingFileSystem fileSystem(list);
-        const ConvertResult result = convertEntries(list, fileSystem);
+        const ConvertResult result = convertAsTheWindowDoes(list, nullptr);
         benchmark::DoNotOptimize(result.message);
         finishRun(state, folder, n);
     }
@@ -210,9 +221,8 @@ void BM_ConvertWithJournal(benchmark::State& state) {
     EntryList list;
     for (auto _ : state) {
         nameListOutsideTheTimer(state, folder, n, list);
-        FolderListingFileSystem fileSystem(list);
         JournalFile journal(journals.path());
-        const ConvertResult result = convertWithJournal(list, fileSystem, journal);
+        const ConvertResult result = convertAsTheWindowDoes(list, &journal);
         benchmark::DoNotOptimize(result.message);
         if (!journal.intact()) {
             state.SkipWithError("the journal was not written");
@@ -339,14 +349,9 @@ void BM_Mmv(benchmark::State& state) {
     }
 }
 
-#define NUMORA_RENAME_BENCH(name)                                                 \
-    BENCHMARK(name)                                                               \
-        ->Arg(10000)                                                              \
-        ->Arg(100000)                                                             \
-        ->Iterations(1)                                                           \
-        ->Repetitions(5)                                                          \
-        ->UseRealTime()                                                           \
-        ->Unit(benchmark::kMillisecond)
+#define NUMORA_RENAME_BENCH(name)                                                                 \
+    BENCHMARK(name)->Arg(10000)->Arg(100000)->Iterations(1)->Repetitions(5)->UseRealTime()->Unit( \
+        benchmark::kMillisecond)
 
 NUMORA_RENAME_BENCH(BM_BareRenameLoop);
 NUMORA_RENAME_BENCH(BM_BareLookAndRenameLoop);

@@ -77,7 +77,7 @@ bool sameCaseKey(TextView a, TextView b) {
     return true;
 }
 
-ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()) {
+ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(list.size(), kFree) {
     const PathStyle style = list.pathStyle();
     std::size_t capacity = 16;
     while (capacity < 3 * list.size()) {
@@ -179,20 +179,17 @@ void ItemPlaces::insertSlot(std::size_t hash, std::size_t entry) {
     }
     slotsUsed_ += slots_[k].entry == kFree ? 1 : 0;
     slots_[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entry)};
+    slotOf_[entry] = static_cast<std::uint32_t>(k);
 }
 
 void ItemPlaces::claim(const EntryList& list, std::size_t i) {
     insertSlot(caseKeyHash(list.path(i)), i);
 }
 
-void ItemPlaces::release(const EntryList& list, std::size_t i) {
-    const std::size_t hash = caseKeyHash(list.path(i));
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = hash & mask; slots_[k].entry != kFree; k = (k + 1) & mask) {
-        if (slots_[k].entry == i) {
-            slots_[k].entry = kGone;
-            return;
-        }
+void ItemPlaces::release(std::size_t i) {
+    if (const std::uint32_t k = slotOf_[i]; k < slots_.size() && slots_[k].entry == i) {
+        slots_[k].entry = kGone;
+        slotOf_[i] = kFree;
     }
 }
 
@@ -232,7 +229,7 @@ bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView t
 void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed) {
     const auto inside = contents_.find(i);
     const Text from = inside == contents_.end() ? Text() : list.path(i);
-    release(list, i);
+    release(i);
     list.setPath(i, std::move(to));
     claim(list, i);
     changed[i] = true;
@@ -245,7 +242,7 @@ void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::vector<boo
         if (path.compare(0, from.size(), from) != 0) {
             continue;  // every earlier move of the folder took it along, so not reached
         }
-        release(list, e);
+        release(e);
         list.setPath(e, now + path.substr(from.size()));
         claim(list, e);
         noteFolders(list.path(e), list.pathStyle());

@@ -57,7 +57,7 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     void claim(const EntryList& list, std::size_t i);
-    void release(const EntryList& list, std::size_t i);
+    void release(std::size_t i);
     void noteFolders(TextView path, PathStyle style);
     bool folderHoldsClaim(const EntryList& list, std::size_t i, TextView folder,
                           FileSystem& fileSystem) const;
@@ -79,7 +79,8 @@ private:
     template <typename Visit>  // bool visit(std::size_t owner): true stops the walk
     bool anyClaim(std::size_t hash, Visit visit) const;
     std::vector<Slot> slots_;
-    std::size_t slotsUsed_ = 0;  // slots ever used since the table was made: live and gone
+    std::size_t slotsUsed_ = 0;          // slots ever used since the table was made: live and gone
+    std::vector<std::uint32_t> slotOf_;  // each owner's live slot (kFree: none)
 
     // Hashes of the case keys of every folder that holds or held a claimed path.
     std::unordered_set<std::size_t> folders_;

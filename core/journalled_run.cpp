@@ -6,7 +6,9 @@ namespace numora {
 
 JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
                                            const PlanSource& plan)
-    : inner_(inner), journal_(journal), kind_(kind), plan_(plan) {}
+    : inner_(inner), journal_(journal) {
+    journal_.planRun(kind, plan);
+}
 
 bool JournalledFileSystem::exists(TextView path) {
     return inner_.exists(path);
@@ -26,7 +28,7 @@ bool JournalledFileSystem::moveNoReplace(TextView from, TextView to) {
 void JournalledFileSystem::begin() {
     if (!begun_) {
         begun_ = true;
-        journal_.beginRun(kind_, plan_);
+        journal_.beginRun();
     }
 }
 
@@ -48,8 +50,7 @@ TextView folderOf(TextView path, PathStyle style) {
 ConvertPlan::ConvertPlan(const EntryList& list) : list_(list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TextView path = list.path(i);
-        if (TextView(list.newName(i)) !=
-            path.substr(folderOf(path, list.pathStyle()).size())) {
+        if (TextView(list.newName(i)) != path.substr(folderOf(path, list.pathStyle()).size())) {
             moved_.push_back(i);
         }
     }

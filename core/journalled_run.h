@@ -13,8 +13,8 @@ namespace numora {
 
 // Hands every look and move on to the file system underneath, and writes each move to the
 // journal: announced before it is tried, followed by refused() when it did not happen. The
-// plan goes into the journal just before the first move (or at begin()), so a run that moves
-// nothing leaves no journal; it is read then, and must stay as it was until then.
+// plan is handed to the journal when this is made (and read then); it is written just before
+// the first move (or at begin()), so a run that moves nothing leaves no journal.
 class JournalledFileSystem final : public FileSystem {
 public:
     JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
@@ -34,8 +34,6 @@ public:
 private:
     FileSystem& inner_;
     RunJournal& journal_;
-    RunKind kind_;
-    const PlanSource& plan_;
     bool begun_ = false;
     bool movedAny_ = false;
 };

@@ -70,7 +70,15 @@ class RunJournal {
 public:
     virtual ~RunJournal() = default;
 
-    virtual void beginRun(RunKind kind, const PlanSource& plan) = 0;
+    // The run and its plan, handed over before the run starts: the journal may make its
+    // records ready, but writes nothing yet (a run that never moves leaves no journal).
+    virtual void planRun(RunKind kind, const PlanSource& plan) = 0;
+    // The run is about to make its first move: the plan is written.
+    virtual void beginRun() = 0;
+    void beginRun(RunKind kind, const PlanSource& plan) {
+        planRun(kind, plan);
+        beginRun();
+    }
     void beginRun(RunKind kind, const std::vector<PlannedMove>& plan) {
         beginRun(kind, PlannedMoves(plan));
     }

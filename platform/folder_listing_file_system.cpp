@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <system_error>
 
 #include "core/name_rules.h"
 #include "platform/file_name_codec.h"
@@ -72,8 +75,8 @@ std::size_t FolderListingFileSystem::Folder::find(std::string_view name) {
     }
     const auto first = names.begin() + static_cast<std::ptrdiff_t>(low);
     const auto last = names.begin() + static_cast<std::ptrdiff_t>(high);
-    const auto found = std::lower_bound(first, last, name,
-                                        [](const std::string& a, std::string_view b) { return a < b; });
+    const auto found = std::lower_bound(
+        first, last, name, [](const std::string& a, std::string_view b) { return a < b; });
     if (found == last || *found != name) {
         return n;
     }
@@ -106,6 +109,40 @@ FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading 
         }
         ++folder->listedItems;
     }
+    // Convert's first look waits for the readings; meanwhile the run prepares itself.
+    try {
+        reader_ = std::thread([this] { readFolders(); });
+    } catch (const std::system_error&) {
+        readFolders();  // no thread to be had
+    }
+}
+
+FolderListingFileSystem::~FolderListingFileSystem() {
+    waitForReadings();
+}
+
+// A folder whose reading fails for want of memory is looked at item by item instead.
+void FolderListingFileSystem::readFolders() {
+    for (auto& [path, folder] : folders_) {
+        try {
+            decide(path, folder);
+        } catch (const std::bad_alloc&) {
+            folder.read = false;
+            folder.names = {};
+            folder.gone = {};
+        }
+    }
+}
+
+void FolderListingFileSystem::waitForReadings() {
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+}
+
+std::size_t FolderListingFileSystem::foldersRead() {
+    waitForReadings();
+    return foldersRead_;
 }
 
 bool FolderListingFileSystem::encode(TextView path, std::string& out) const {
@@ -115,7 +152,6 @@ bool FolderListingFileSystem::encode(TextView path, std::string& out) const {
 }
 
 void FolderListingFileSystem::decide(const std::string& folderPath, Folder& folder) {
-    folder.decided = true;
     const std::string open = folderPath.empty() ? std::string(".") : folderPath;
     if (reading_ == Reading::Automatic) {
         struct stat st;
@@ -130,17 +166,16 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     if (::access(open.c_str(), X_OK) != 0) {
         return;
     }
-    DIR* dir = ::opendir(open.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(open.c_str()), ::closedir);
     if (dir == nullptr) {
         return;
     }
     folder.names.reserve(folder.listedItems);
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         if (answersForType(entry->d_type) && isNameInFolder(entry->d_name)) {
             folder.names.emplace_back(entry->d_name);
         }
     }
-    ::closedir(dir);
     std::sort(folder.names.begin(), folder.names.end());
     folder.gone.assign(folder.names.size(), false);
     folder.read = true;
@@ -157,13 +192,11 @@ FolderListingFileSystem::Folder* FolderListingFileSystem::readFolderOf(const std
     if (found == folders_.end()) {
         return nullptr;
     }
-    if (!found->second.decided) {
-        decide(found->first, found->second);
-    }
     return found->second.read ? &found->second : nullptr;
 }
 
 bool FolderListingFileSystem::exists(TextView path) {
+    waitForReadings();
     if (path != lastText_) {
         lastText_ = path;
         lastValid_ = encode(path, lastBytes_);
@@ -185,15 +218,21 @@ void FolderListingFileSystem::forgetName(const std::string& path) {
     }
 }
 
-void FolderListingFileSystem::forgetFoldersUnder(const std::string& path) {
-    const std::string inside = path + '/';
-    auto it = folders_.lower_bound(inside);
-    while (it != folders_.end() && it->first.compare(0, inside.size(), inside) == 0) {
-        it = folders_.erase(it);
+// The folders inside are those whose paths begin with `path` and a '/'. They sort among
+// the paths that begin with `path` (usually none: most moves are of files).
+void FolderListingFileSystem::forgetFoldersUnder(std::string_view path) {
+    auto it = folders_.lower_bound(path);
+    while (it != folders_.end() && std::string_view(it->first).starts_with(path)) {
+        if (it->first.size() > path.size() && it->first[path.size()] == '/') {
+            it = folders_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
 bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
+    waitForReadings();
     if (from != lastText_) {
         lastText_ = from;
         lastValid_ = encode(from, lastBytes_);

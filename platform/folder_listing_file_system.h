@@ -17,10 +17,13 @@
 // asks about its items in about the order of their names, so most searches take a step or
 // two through memory that is already at hand.
 //
-// A folder is read when the list holds at least `minimumItems` of its items and about as many
-// as an eighth of its entries (judged from its size on disk): reading a folder costs far less
-// per name than a look per item, but a few items of a huge folder are looked at faster one by
-// one. Moves are those of PosixFileSystem.
+// The folders are read on a thread of their own, started when the file system is made, so
+// that the run prepares itself meanwhile (its record of the items, its journal's plan); the
+// first look or move waits for them. A folder is read when the list holds at least
+// `minimumItems` of its items and about as many as an eighth of its entries (judged from its
+// size on disk): reading a folder costs far less per name than a look per item, but a few
+// items of a huge folder are looked at faster one by one. Moves are those of
+// PosixFileSystem.
 //
 // Example: 100,000 listed files of one folder: one reading, then only renames; 3 listed files
 // of a folder of 100,000: three looks, as before.
@@ -31,6 +34,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/entry_list.h"
@@ -47,19 +51,21 @@ public:
     };
 
     explicit FolderListingFileSystem(const EntryList& list, Reading reading = Reading::Automatic);
+    ~FolderListingFileSystem() override;
+    FolderListingFileSystem(const FolderListingFileSystem&) = delete;
+    FolderListingFileSystem& operator=(const FolderListingFileSystem&) = delete;
 
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
     int lastMoveError() const override { return lastMoveError_; }
 
     // Folders read so far (for tests).
-    std::size_t foldersRead() const { return foldersRead_; }
+    std::size_t foldersRead();
 
 private:
     struct Folder {
         std::size_t listedItems = 0;
-        bool decided = false;  // read, or found not worth reading (or unreadable)
-        bool read = false;
+        bool read = false;  // false when not worth reading, or unreadable
         // Names of files and folders, links excluded, in byte order; and which of them the
         // run has taken out.
         std::vector<std::string> names;
@@ -75,13 +81,16 @@ private:
     bool encode(TextView path, std::string& out) const;
     Folder* readFolderOf(const std::string& path);
     void decide(const std::string& folderPath, Folder& folder);
+    void readFolders();
+    void waitForReadings();
     void forgetName(const std::string& path);
-    void forgetFoldersUnder(const std::string& path);
+    void forgetFoldersUnder(std::string_view path);
 
     Reading reading_;
     std::map<std::string, Folder, std::less<>>
-        folders_;  // by folder path, bytes without the last '/'
+        folders_;  // by folder path: bytes up to and with its last '/'
     std::size_t foldersRead_ = 0;
+    std::thread reader_;  // reads every folder once, then ends
 
     // Convert tests an item and then moves it: the path encoded last is kept.
     Text lastText_;

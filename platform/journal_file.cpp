@@ -260,26 +260,11 @@ std::size_t JournalFile::addName(std::string_view bytes) {
     return at;
 }
 
-// The plan goes first: "q" where the target is in the path's folder (the record holds the
-// new name only), "p" otherwise. Where each planned move's bytes lie is kept, so that a move
-// made as planned can be written as "t" and its index.
-void JournalFile::beginRun(RunKind kind, const PlanSource& plan) {
-    if (fd_ >= 0 || !makeJournalFolder(folder_)) {
-        intact_ = false;
-        return;
-    }
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    char name[64];
-    std::snprintf(name, sizeof name, "%020lld-%d.journal",
-                  static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                  static_cast<int>(::getpid()));
-    const std::string hidden = folder_ + "/." + name;
-    fd_ = ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        intact_ = false;
-        return;
-    }
+// The plan's records are made ready here and written by beginRun(): "q" where the target is
+// in the path's folder (the record holds the new name only), "p" otherwise. Where each
+// planned move's bytes lie is kept, so that a move made as planned can be written as "t" and
+// its index.
+void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
     planned_.clear();
@@ -310,6 +295,25 @@ void JournalFile::beginRun(RunKind kind, const PlanSource& plan) {
         bytes.targetSize = to_.size();
         buffer_ += '\n';
         planned_.push_back(bytes);
+    }
+}
+
+void JournalFile::beginRun() {
+    if (fd_ >= 0 || buffer_.empty() || !makeJournalFolder(folder_)) {
+        intact_ = false;
+        return;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char name[64];
+    std::snprintf(name, sizeof name, "%020lld-%d.journal",
+                  static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                  static_cast<int>(::getpid()));
+    const std::string hidden = folder_ + "/." + name;
+    fd_ = ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        intact_ = false;
+        return;
     }
     if (append(buffer_)) {
         path_ = folder_ + "/" + name;

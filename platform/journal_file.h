@@ -49,7 +49,9 @@ public:
     JournalFile& operator=(const JournalFile&) = delete;
 
     using RunJournal::beginRun;
-    void beginRun(RunKind kind, const PlanSource& plan) override;
+    void planRun(RunKind kind, const PlanSource& plan) override;
+    // Makes the file (hidden until the plan is in it) and writes the plan.
+    void beginRun() override;
     void moving(TextView from, TextView to) override;
     void refused() override;
     // Marks the run finished and removes the folder's older journals.
@@ -82,8 +84,8 @@ private:
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::size_t ready_ = 0;  // the pages below are writable without a fault
-    std::string buffer_;  // reused for every record
-    std::string from_;    // a move's names, encoded
+    std::string buffer_;     // reused for every record
+    std::string from_;       // a move's names, encoded
     std::string to_;
 
     // Where each planned move's names lie in the file: the path, and the target (the new

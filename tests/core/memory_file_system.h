@@ -75,8 +75,7 @@ public:
     bool begun = false;
 
     using RunJournal::beginRun;
-    void beginRun(RunKind kind, const PlanSource& plan) override {
-        begun = true;
+    void planRun(RunKind kind, const PlanSource& plan) override {
         record.kind = kind;
         record.plan.clear();
         for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -85,6 +84,7 @@ public:
                 {Text(move.path), Text(move.targetFolder) + Text(move.targetName)});
         }
     }
+    void beginRun() override { begun = true; }
     void moving(TextView from, TextView to) override {
         record.moves.push_back({Text(from), Text(to), false});
     }
