@@ -4,8 +4,9 @@
 // (created and removed while the timer is paused) and ends with them named photo_00001.dat
 // ..., the names serial mode gives with the header "photo_" in the middle position:
 //   WholeProcess    list the folder, take it in, name in serial mode, convert
-//   Convert         convert only (the list is taken in and named while paused)
-//   ConvertWithJournal  the same, writing its journal as the window's Convert does
+//   Convert         convert only (the list is taken in and named while paused), as the
+//                   window does it but without the journal
+//   ConvertWithJournal  the same with the journal: Convert as the window runs it
 //   BareRenameLoop  one no-replace rename system call per file, names prepared beforehand
 //   BareLookAndRenameLoop  the same with one lstat of each file first: the fewest calls that
 //                   can tell a dangling link (which Convert must skip) from an item
@@ -13,8 +14,8 @@
 //   Mmv             mmv 'file_*' 'photo_#1'
 //   DropIntake      a drop of the folder's files taken into an empty list (no renames;
 //                   the files are there all the same, as when a user drops them)
-// Convert runs over the file system the window gives it; WholeProcess and ConvertWithJournal
-// write the journal as the window does. Each is run five times; main.cpp prints the medians'
+// Convert runs as the window runs it (convertAsTheWindowDoes below); WholeProcess and
+// ConvertWithJournal write the journal as the window does. Each is run five times; main.cpp prints the medians'
 // ratios that the goals name (ConvertWithJournal within 1.15 times BareRenameLoop and within
 // 1.1 times Convert, the whole job within 1.35 times the bare loop and below both tools,
 // DropIntake within 0.1).
@@ -150,10 +151,13 @@ void finishRun(benchmark::State& state, BenchFolder& folder, std::size_t n) {
     state.ResumeTiming();
 }
 
+// The files are made, and the disk is synced: no writing-back of what the last run and the
+// filling did falls into the timed part of one run and not of another.
 void startRun(benchmark::State& state, BenchFolder& folder, std::size_t n) {
     if (!folder.fill(n)) {
         state.SkipWithError("cannot create the files");
     }
+    ::sync();
 }
 
 // A fresh folder of n files, dropped and named as the window would, outside the timed part:
