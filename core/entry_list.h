@@ -56,6 +56,8 @@ public:
 
     // Intake, step one: paths go to the end of FList without rows.
     void appendPath(Text path) { FList.push_back(std::move(path)); }
+    // Room for this many more paths, so that appending them moves none.
+    void reserveMorePaths(std::size_t count) { FList.reserve(FList.size() + count); }
     // Intake, step two: one row per path from index `first` on, with the file-name part as
     // present name and an empty new name. Rows that existed before are untouched.
     void AddListItems(std::size_t first);

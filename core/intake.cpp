@@ -1,6 +1,7 @@
 #include "core/intake.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/name_rules.h"
 
@@ -39,9 +40,16 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
 }
 
 ListedPaths::ListedPaths(const EntryList& list, std::size_t toAdd) : style_(list.pathStyle()) {
-    keys_.reserve(list.pathCount() + toAdd);
+    const std::size_t expected = list.pathCount() + toAdd;
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected) {
+        capacity *= 2;
+    }
+    slots_.assign(capacity, 0);
+    keys_.reserve(expected);
+    hashes_.reserve(expected);
     for (std::size_t i = 0; i < list.pathCount(); ++i) {
-        keys_.insert(key(list.path(i)));
+        insert(key(list.path(i)));
     }
 }
 
@@ -52,15 +60,50 @@ TextView ListedPaths::key(TextView path) {
     return lowered_.emplace_back(asciiLower(path));
 }
 
+bool ListedPaths::contains(TextView key) const {
+    const std::size_t hash = std::hash<TextView>{}(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = hash & mask; slots_[k] != 0; k = (k + 1) & mask) {
+        const std::size_t at = slots_[k] - 1;
+        if (hashes_[at] == hash && keys_[at] == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListedPaths::insert(TextView key) {
+    if (2 * (keys_.size() + 1) > slots_.size()) {
+        slots_.assign(slots_.size() * 2, 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = 0; at < keys_.size(); ++at) {
+            std::size_t k = hashes_[at] & mask;
+            while (slots_[k] != 0) {
+                k = (k + 1) & mask;
+            }
+            slots_[k] = static_cast<std::uint32_t>(at + 1);
+        }
+    }
+    const std::size_t hash = std::hash<TextView>{}(key);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t k = hash & mask;
+    while (slots_[k] != 0) {
+        k = (k + 1) & mask;
+    }
+    keys_.push_back(key);
+    hashes_.push_back(hash);
+    slots_[k] = static_cast<std::uint32_t>(keys_.size());
+}
+
 bool ListedPaths::IsNewFile(TextView path) const {
     if (style_ == PathStyle::Posix) {
-        return !keys_.contains(path);
+        return !contains(path);
     }
-    return !keys_.contains(TextView(asciiLower(path)));
+    return !contains(TextView(asciiLower(path)));
 }
 
 void ListedPaths::add(TextView path) {
-    keys_.insert(key(path));
+    insert(key(path));
 }
 
 std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
@@ -92,6 +135,7 @@ std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
 
 IntakeResult appendTaken(EntryList& list, std::vector<Text> paths, const RowHooks& hooks) {
     const std::size_t rowsBefore = list.size();
+    list.reserveMorePaths(paths.size());
     for (Text& path : paths) {
         list.appendPath(std::move(path));
     }

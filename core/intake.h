@@ -17,9 +17,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <unordered_set>
 #include <vector>
 
 #include "core/entry_list.h"
@@ -54,10 +54,17 @@ public:
 
 private:
     TextView key(TextView path);
+    bool contains(TextView key) const;
+    void insert(TextView key);
 
     PathStyle style_;
     std::deque<Text> lowered_;  // the Windows style's keys
-    std::unordered_set<TextView> keys_;
+    // A flat table probed linearly, never more than half full: each slot holds 1 + the place
+    // of a key in keys_, or 0 when free. A drop of a hundred thousand paths costs no
+    // allocation per path.
+    std::vector<TextView> keys_;
+    std::vector<std::size_t> hashes_;
+    std::vector<std::uint32_t> slots_;
 };
 
 IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,

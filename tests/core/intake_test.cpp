@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <random>
 
 #include "ascii_collator.h"
@@ -147,13 +148,21 @@ TEST(ListedPaths, AgreesWithAWalkOverTheList) {
             list.appendPath(randomPath());
         }
         list.AddListItems(0);
-        const ListedPaths listed(list);
+        // Half the paths found new are added, past the room made at first.
+        ListedPaths listed(list);
+        EntryList added(style);
+        std::deque<Text> kept;  // the added texts stay where they are
         int newOnes = 0;
         for (int i = 0; i < 2000; ++i) {
             const Text path = randomPath();
-            const bool expected = isNewFileByWalk(list, path);
+            const bool expected = isNewFileByWalk(list, path) && isNewFileByWalk(added, path);
             ASSERT_EQ(listed.IsNewFile(path), expected) << int(style);
             newOnes += expected;
+            if (expected && i % 2 == 0) {
+                listed.add(kept.emplace_back(path));
+                added.appendPath(path);
+                added.AddListItems(added.size());
+            }
         }
         // Both answers occur often enough for the comparison to mean something.
         EXPECT_GT(newOnes, 200);
