@@ -370,6 +370,8 @@ void JournalFile::refused() {
 }
 
 void JournalFile::endRun() {
+    // No move follows: the plan's places go (the window keeps this journal for Undo).
+    planned_ = {};
     if (intact()) {
         intact_ = setState('F');
         removeSettledJournals(folder_, path_);
