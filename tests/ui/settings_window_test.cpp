@@ -75,6 +75,20 @@ protected:
         return values;
     }
 
+    // A window started from the stored `ini` stands at `outer` (Top, Left, Height, Width), and
+    // closing it writes that place back with the default choices.
+    void expectPlacedAndWrittenBack(const char* ini, const std::vector<int>& outer) const {
+        SCOPED_TRACE(ini);
+        put("taro.ini", ini);
+        TForm1 window;
+        showAndWait(window);
+        EXPECT_EQ(outerOf(window), outer);
+        window.close();
+        std::vector<int> written = outer;
+        written.insert(written.end(), {1, 0, 0, 0});
+        EXPECT_EQ(stored("taro.ini"), written);
+    }
+
     static void showAndWait(TForm1& window) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -124,15 +138,7 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
         {"[Form]\nTop= 32\n", {32, 10, 400, 480}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.ini);
-        put("taro.ini", c.ini);
-        TForm1 window;
-        showAndWait(window);
-        EXPECT_EQ(outerOf(window), c.outer);
-        window.close();
-        std::vector<int> written = c.outer;
-        written.insert(written.end(), {1, 0, 0, 0});
-        EXPECT_EQ(stored("taro.ini"), written);
+        expectPlacedAndWrittenBack(c.ini, c.outer);
     }
 }
 
@@ -155,15 +161,7 @@ TEST_F(SettingsWindow, ExtremeStoredValuesAreKeptWithinWhatAWindowCanHave) {
          {far, far, desktop.height(), desktop.width()}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.ini);
-        put("taro.ini", c.ini);
-        TForm1 window;
-        showAndWait(window);
-        EXPECT_EQ(outerOf(window), c.outer);
-        window.close();
-        std::vector<int> written = c.outer;
-        written.insert(written.end(), {1, 0, 0, 0});
-        EXPECT_EQ(stored("taro.ini"), written);
+        expectPlacedAndWrittenBack(c.ini, c.outer);
     }
 
     // Far to the left and above: the offscreen platform keeps a framed window's corner a
