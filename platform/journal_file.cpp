@@ -24,6 +24,7 @@ namespace {
 constexpr std::string_view kMagic = "numora journal 2\n";
 constexpr std::string_view kMagicVersion1 = "numora journal 1\n";
 constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
+constexpr std::size_t kHeadSize = kMagic.size() + 1;  // the magic line and the state byte
 // The mapping starts at this size and doubles when full.
 constexpr std::size_t kFirstCapacity = 1 << 20;
 // Pages are made writable this far ahead of the records.
@@ -63,6 +64,7 @@ public:
     explicit Reader(const std::string& bytes) : bytes_(bytes) {}
 
     bool atEnd() const { return at_ >= bytes_.size(); }
+    void skip(std::size_t count) { at_ += count; }
 
     bool literal(std::string_view text) {
         if (bytes_.compare(at_, text.size(), text) != 0) {
@@ -106,28 +108,37 @@ private:
     std::size_t at_ = 0;
 };
 
+// The magic line of either version and the state byte: the first kHeadSize bytes.
+bool readHead(std::string_view bytes, JournalState& state) {
+    const std::string_view magic = bytes.substr(0, kMagic.size());
+    if (bytes.size() < kHeadSize || (magic != kMagic && magic != kMagicVersion1)) {
+        return false;
+    }
+    switch (bytes[kMagic.size()]) {
+        case 'R':
+            state = JournalState::Running;
+            return true;
+        case 'F':
+            state = JournalState::Finished;
+            return true;
+        case 'C':
+            state = JournalState::Closed;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool parseJournal(const std::string& bytes, RunRecord& record, JournalState& state) {
     record = RunRecord{};
-    Reader in(bytes);
-    char code = 0;
-    if ((!in.literal(kMagic) && !in.literal(kMagicVersion1)) || !in.character(code)) {
+    if (!readHead(bytes, state)) {
         return false;
     }
-    switch (code) {
-        case 'R':
-            state = JournalState::Running;
-            break;
-        case 'F':
-            state = JournalState::Finished;
-            break;
-        case 'C':
-            state = JournalState::Closed;
-            break;
-        default:
-            return false;
-    }
+    Reader in(bytes);
+    in.skip(kHeadSize);
+    char code = 0;
     if (in.literal(" convert\n")) {
         record.kind = RunKind::Convert;
     } else if (in.literal(" restore\n")) {
@@ -383,24 +394,9 @@ bool JournalFile::close() {
 }
 
 bool JournalFile::readState(JournalState& state) const {
-    char head[kMagic.size() + 1];
-    if (fd_ < 0 || ::pread(fd_, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
-        std::string_view(head, kMagic.size()) != kMagic) {
-        return false;
-    }
-    switch (head[kMagic.size()]) {
-        case 'R':
-            state = JournalState::Running;
-            return true;
-        case 'F':
-            state = JournalState::Finished;
-            return true;
-        case 'C':
-            state = JournalState::Closed;
-            return true;
-        default:
-            return false;
-    }
+    char head[kHeadSize];
+    return fd_ >= 0 && ::pread(fd_, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+           readHead(std::string_view(head, sizeof head), state);
 }
 
 bool JournalFile::read(RunRecord& record, JournalState& state) const {

@@ -28,7 +28,6 @@
 
 #include "core/convert.h"
 #include "core/entry_list.h"
-#include "core/file_system.h"
 #include "core/intake.h"
 #include "core/naming.h"
 #include "core/restore.h"

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,28 @@ TEST(JournalFolder, UnfinishedRunsOfGoneProcessesNewestFirst) {
     runs = folder.unfinishedRuns();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0]->path(), paths[0]);
+}
+
+// A journal of the first version, left by a run that was cut short, is offered and read like
+// one of today's; it is not removed as settled.
+TEST(JournalFolder, AnUnfinishedRunOfTheFirstVersionIsOffered) {
+    ScratchFolder scratch;
+    const std::string path = scratch.path() + "/00000000000000000001-1.journal";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "numora journal 1\nR convert\np 4:/d/a 4:/d/b\nm 4:/d/a 4:/d/b\n";
+    }
+    const JournalFolder folder(scratch.path());
+    folder.newJournal()->beginRun(RunKind::Convert, {{u"/d/x", u"/d/y"}});  // ends unfinished
+    auto runs = folder.unfinishedRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1]->path(), path);
+    RunRecord record;
+    JournalState state{};
+    ASSERT_TRUE(runs[1]->read(record, state));
+    EXPECT_EQ(state, JournalState::Running);
+    ASSERT_EQ(record.moves.size(), 1u);
+    EXPECT_EQ(record.moves[0].to, u"/d/b");
 }
 
 TEST(JournalFolder, StandardPlaceFollowsXdgStateHome) {
