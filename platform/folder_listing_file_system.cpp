@@ -101,8 +101,7 @@ FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading 
     Folder* folder = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TextView path = list.path(i);
-        const TextView prefix =
-            path.substr(0, path.size() - fileNamePart(path, list.pathStyle()).size());
+        const TextView prefix = path.substr(0, lastSeparatorPosition(path, list.pathStyle()));
         if (folder == nullptr || prefix != previous) {
             previous = prefix;
             folder = &folders_[encodeFileName(prefix)];
@@ -143,12 +142,6 @@ void FolderListingFileSystem::waitForReadings() {
 std::size_t FolderListingFileSystem::foldersRead() {
     waitForReadings();
     return foldersRead_;
-}
-
-bool FolderListingFileSystem::encode(TextView path, std::string& out) const {
-    out = encodeFileName(path);
-    // A text with U+0000 has no file name: the system would read the bytes before it only.
-    return out.find('\0') == std::string::npos;
 }
 
 void FolderListingFileSystem::decide(const std::string& folderPath, Folder& folder) {
@@ -199,7 +192,7 @@ bool FolderListingFileSystem::exists(TextView path) {
     waitForReadings();
     if (path != lastText_) {
         lastText_ = path;
-        lastValid_ = encode(path, lastBytes_);
+        lastValid_ = posix::encodePath(path, lastBytes_);
     }
     if (!lastValid_) {
         return false;
@@ -235,9 +228,9 @@ bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
     waitForReadings();
     if (from != lastText_) {
         lastText_ = from;
-        lastValid_ = encode(from, lastBytes_);
+        lastValid_ = posix::encodePath(from, lastBytes_);
     }
-    if (!lastValid_ || !encode(to, to_)) {
+    if (!lastValid_ || !posix::encodePath(to, to_)) {
         lastMoveError_ = EINVAL;
         return false;
     }

@@ -78,7 +78,6 @@ private:
         void takeOut(std::string_view name);
     };
 
-    bool encode(TextView path, std::string& out) const;
     Folder* readFolderOf(const std::string& path);
     void decide(const std::string& folderPath, Folder& folder);
     void readFolders();

@@ -16,6 +16,7 @@
 
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
+#include "platform/posix_file_system.h"
 
 namespace numora {
 namespace {
@@ -310,7 +311,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
 }
 
 void JournalFile::beginRun() {
-    if (fd_ >= 0 || buffer_.empty() || !makeJournalFolder(folder_)) {
+    if (fd_ >= 0 || buffer_.empty() || !posix::makePrivateFolders(folder_)) {
         intact_ = false;
         return;
     }

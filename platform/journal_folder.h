@@ -39,7 +39,4 @@ private:
 // finished or closed, and hidden ones that no process holds.
 void removeSettledJournals(const std::string& folder, const std::string& keep);
 
-// Makes the folder and its missing parents (mode 0700). False when it cannot be made.
-bool makeJournalFolder(const std::string& folder);
-
 }  // namespace numora

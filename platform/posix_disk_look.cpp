@@ -96,17 +96,21 @@ CaseProbe probeFolder(const std::string& folder) {
 
 }  // namespace
 
+// Convert's own existence test; what it finds absent may still hold the name.
 DiskLook::Occupant PosixDiskLook::occupant(TextView path) {
-    const std::string bytes = encodeFileName(path);
-    if (bytes.find('\0') != std::string::npos) {
+    std::string bytes;
+    if (!posix::encodePath(path, bytes)) {
         return Occupant::None;
     }
-    // Convert's own existence test; what it finds absent may still hold the name.
-    if (posix::exists(bytes.c_str())) {
-        return Occupant::Item;
+    switch (posix::presence(bytes.c_str())) {
+        case posix::Presence::Item:
+            return Occupant::Item;
+        case posix::Presence::NameOnly:
+            return Occupant::OccupiedOnly;
+        case posix::Presence::None:
+            break;
     }
-    struct stat st;
-    return ::lstat(bytes.c_str(), &st) == 0 ? Occupant::OccupiedOnly : Occupant::None;
+    return Occupant::None;
 }
 
 bool PosixDiskLook::ignoresCase(TextView folder) {

@@ -27,5 +27,4 @@ private:
     std::map<Text, bool> ignoresCase_;
 };
 
-
 }  // namespace numora

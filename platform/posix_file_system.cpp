@@ -36,17 +36,39 @@ bool isAbsence(int error) {
 
 }  // namespace
 
-bool exists(const char* path) {
+bool encodePath(TextView path, std::string& out) {
+    out.clear();
+    appendEncodedFileName(out, path);
+    return out.find('\0') == std::string::npos;
+}
+
+Presence presence(const char* path) {
     struct stat st;
     if (::lstat(path, &st) != 0) {
-        return !isAbsence(errno);
+        return isAbsence(errno) ? Presence::None : Presence::Item;
     }
     if (!S_ISLNK(st.st_mode)) {
-        return true;
+        return Presence::Item;
     }
     // A link exists when the item it leads to can be reached; a dangling link, a loop of
     // links or a link into a folder we may not enter does not.
-    return ::stat(path, &st) == 0;
+    return ::stat(path, &st) == 0 ? Presence::Item : Presence::NameOnly;
+}
+
+bool exists(const char* path) {
+    return presence(path) == Presence::Item;
+}
+
+bool makePrivateFolders(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode);
+    }
+    const auto slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makePrivateFolders(folder.substr(0, slash))) {
+        return false;
+    }
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 LinkMove moveByLink(const char* from, const char* to) {
@@ -135,20 +157,10 @@ bool moveNoReplace(const char* from, const char* to) {
 
 }  // namespace posix
 
-namespace {
-
-// A text with U+0000 has no file name: the system would read the bytes before it only.
-bool encodePath(TextView path, std::string& out) {
-    out = encodeFileName(path);
-    return out.find('\0') == std::string::npos;
-}
-
-}  // namespace
-
 bool PosixFileSystem::encodeFrom(TextView path) {
     if (path != fromText_) {
         fromText_ = path;
-        fromValid_ = encodePath(path, from_);
+        fromValid_ = posix::encodePath(path, from_);
     }
     return fromValid_;
 }
@@ -158,7 +170,7 @@ bool PosixFileSystem::exists(TextView path) {
 }
 
 bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
-    if (!encodeFrom(from) || !encodePath(to, to_)) {
+    if (!encodeFrom(from) || !posix::encodePath(to, to_)) {
         lastMoveError_ = EINVAL;
         return false;
     }

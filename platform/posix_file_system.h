@@ -18,8 +18,21 @@ namespace numora {
 
 namespace posix {
 
+// Turns a program text into the bytes of a path, in `out` (replacing what it held). False
+// when the text has no file name: with U+0000 in it, the system would read the bytes before it
+// only.
+bool encodePath(TextView path, std::string& out);
+
 // Path names are NUL-terminated byte strings.
 bool exists(const char* path);
+// What is at a path: an item (as exists() says), nothing, or only a name, a link whose item
+// cannot be reached.
+enum class Presence { None, Item, NameOnly };
+Presence presence(const char* path);
+
+// Makes the folder and its missing parents, private to the user (mode 0700). False when it
+// cannot be made or is no folder.
+bool makePrivateFolders(const std::string& folder);
 // The kernel's no-replace rename and its fallbacks, as described above. On false, errno says
 // why (EEXIST when something is at `to`).
 bool moveNoReplace(const char* from, const char* to);

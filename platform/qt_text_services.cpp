@@ -91,7 +91,7 @@ constexpr std::size_t kTextsForTwoThreads = 2048;
 
 }  // namespace
 
-QtCollator::QtCollator(bool numeric) : numeric_(numeric), collator_(makeCollator(numeric)) {}
+QtCollator::QtCollator(bool numeric) : collator_(makeCollator(numeric)) {}
 
 int QtCollator::compare(TextView a, TextView b) const {
     return collator_.compare(QStringView(a.data(), static_cast<qsizetype>(a.size())),
@@ -117,7 +117,8 @@ std::vector<std::size_t> QtCollator::stableOrder(const std::vector<TextView>& te
     secondKeys.reserve(n - half);
     // The second thread has a collator of its own: a collator is not shared between threads.
     const auto sortSecondHalf = [&] {
-        sortPart(makeCollator(numeric_), texts, skip, secondKeys, half, n, secondOrder);
+        sortPart(makeCollator(collator_.numericMode()), texts, skip, secondKeys, half, n,
+                 secondOrder);
     };
     std::optional<std::thread> second;
     try {

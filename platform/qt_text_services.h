@@ -25,7 +25,6 @@ public:
     std::vector<std::size_t> stableOrder(const std::vector<TextView>& texts) const override;
 
 private:
-    bool numeric_;
     QCollator collator_;
 };
 

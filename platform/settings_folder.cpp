@@ -10,6 +10,7 @@
 
 #include "core/name_rules.h"
 #include "platform/file_name_codec.h"
+#include "platform/posix_file_system.h"
 #include "platform/process_info.h"
 
 namespace numora {
@@ -79,16 +80,7 @@ bool folderWritable(TextView folder) {
 }
 
 bool makeFolders(TextView folder) {
-    const std::string bytes = encodeFileName(folder);
-    for (std::size_t end = bytes.find('/', 1); end != std::string::npos;
-         end = bytes.find('/', end + 1)) {
-        ::mkdir(bytes.substr(0, end).c_str(), 0700);
-    }
-    if (bytes.back() != '/') {
-        ::mkdir(bytes.c_str(), 0700);
-    }
-    struct stat status {};
-    return ::stat(bytes.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return posix::makePrivateFolders(encodeFileName(folder));
 }
 
 Text settingsFolder(TextView executablePath) {
