@@ -7,18 +7,6 @@
 namespace numora {
 namespace {
 
-constexpr TextView kParkingSuffix = u".faultname";
-
-// The precondition: every row has a new name. The walk stops at the first empty one.
-bool allNamed(const EntryList& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list.newName(i).empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // "." and ".." name the folder itself and the folder above it; no item can take them.
 bool nameNoItemCanHave(TextView name) {
     return name == u"." || name == u"..";
@@ -86,11 +74,12 @@ private:
         if (!fileSystem_.exists(path)) {
             return EntryOutcome::Missing;
         }
-        Text target = directoryPrefix(path, list_.pathStyle());
-        target += list_.newName(i);
-        if (target == path) {
-            return EntryOutcome::Unchanged;
+        const std::size_t folderSize = lastSeparatorPosition(path, list_.pathStyle());
+        if (TextView(path).substr(folderSize) == TextView(list_.newName(i))) {
+            return EntryOutcome::Unchanged;  // with no text made: most entries of a second pass
         }
+        Text target = path.substr(0, folderSize);
+        target += list_.newName(i);
         if (nameNoItemCanHave(list_.newName(i))) {
             refusal_ = {false, 0};
             return EntryOutcome::Refused;
@@ -145,6 +134,18 @@ private:
     bool stopped_ = false;
 };
 
+}  // namespace
+
+// The walk stops at the first empty new name.
+bool allNamed(const EntryList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list.newName(i).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome) {
     switch (outcome) {
         case EntryOutcome::Unchanged:
@@ -160,8 +161,6 @@ bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome out
     }
     return false;
 }
-
-}  // namespace
 
 TextView messageText(ConvertResult::Message message) {
     switch (message) {

@@ -66,7 +66,6 @@ struct Refusal {
     // FileSystem::lastMoveError() of the refused move; 0 when no move was tried (a new name no
     // item can have, or a parking name that another entry's row names).
     int systemError = 0;
-    friend bool operator==(const Refusal&, const Refusal&) = default;
 };
 
 struct ConvertResult {
@@ -86,6 +85,15 @@ struct ConvertResult {
     bool secondPassRan = false;
     bool stopped = false;  // ended early at the request of the progress
 };
+
+// What a parked item's name ends with: its new name followed by this.
+inline constexpr TextView kParkingSuffix = u".faultname";
+
+// Convert's precondition: every row has a new name.
+bool allNamed(const EntryList& list);
+
+// Whether entry i of `list` (the list after the run) ended under its new name with `outcome`.
+bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome);
 
 // The dialog text for a message (messages::kUpdateFirst, messages::kConvertFailed); empty for
 // None.

@@ -15,8 +15,6 @@
 namespace numora {
 namespace {
 
-constexpr TextView kParkingSuffix = u".faultname";
-
 using KeyedEntry = std::pair<std::uint64_t, std::uint32_t>;
 
 // The entries with `key`, from a sorted index.
@@ -152,6 +150,17 @@ private:
 
 }  // namespace
 
+NewNames::NewNames(const EntryList& list) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        units += list.newName(i).size();
+    }
+    reserve(list.size(), units);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        push_back(list.newName(i));
+    }
+}
+
 NewNames::NewNames(const std::vector<Text>& names) {
     std::size_t units = 0;
     for (const Text& name : names) {
@@ -173,9 +182,8 @@ void NewNames::push_back(TextView name) {
     ends_.push_back(all_.size());
 }
 
-ConvertForecast::ConvertForecast(std::shared_ptr<const std::vector<Text>> paths,
-                                 NewNames newNames, PathStyle style,
-                                 const CaseMapper& caseMapper)
+ConvertForecast::ConvertForecast(std::shared_ptr<const std::vector<Text>> paths, NewNames newNames,
+                                 PathStyle style, const CaseMapper& caseMapper)
     : sharedPaths_(std::move(paths)),
       paths_(*sharedPaths_),
       newNames_(std::move(newNames)),
@@ -221,10 +229,9 @@ void ConvertForecast::buildIndex() {
     std::sort(own_.begin(), own_.end());
     for (std::size_t i = 0; i < n; ++i) {
         for (const std::uint64_t key : folderKeys(i)) {
-            if (std::binary_search(own_.begin(), own_.end(), KeyedEntry{key, 0},
-                                   [](const KeyedEntry& a, const KeyedEntry& b) {
-                                       return a.first < b.first;
-                                   })) {
+            if (std::binary_search(
+                    own_.begin(), own_.end(), KeyedEntry{key, 0},
+                    [](const KeyedEntry& a, const KeyedEntry& b) { return a.first < b.first; })) {
                 inside_.emplace_back(key, static_cast<std::uint32_t>(i));
             }
         }

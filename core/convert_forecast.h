@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/entry_list.h"
 #include "core/entry_mark.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -63,6 +64,7 @@ class NewNames {
 public:
     NewNames() = default;
     explicit NewNames(const std::vector<Text>& names);
+    explicit NewNames(const EntryList& list);  // the list's new names
     void reserve(std::size_t count, std::size_t units);
     void push_back(TextView name);
     std::size_t size() const { return ends_.size(); }

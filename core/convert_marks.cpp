@@ -3,11 +3,14 @@
 namespace numora {
 
 EntryMark markOf(const ConvertResult& result, std::size_t i, const EntryList& list) {
+    if (endedUnderItsNewName(list, i, result.outcomes[i])) {
+        return {};
+    }
     const Refusal& refusal = result.refusals[i];
     switch (result.outcomes[i]) {
         case EntryOutcome::Unchanged:
         case EntryOutcome::Renamed:
-            return {};
+            break;
         case EntryOutcome::Parked:
             return {MarkKind::Parked};
         case EntryOutcome::Missing:
@@ -17,9 +20,8 @@ EntryMark markOf(const ConvertResult& result, std::size_t i, const EntryList& li
         case EntryOutcome::Stopped:
             return {MarkKind::Stopped};
         case EntryOutcome::ListedTwice:
-            // Its path follows the earlier entry that lists the same item.
-            return list.presentName(i) == list.newName(i) ? EntryMark{}
-                                                          : EntryMark{MarkKind::ListedTwice};
+            // Its path follows the earlier entry that lists the same item, to another name.
+            return {MarkKind::ListedTwice};
     }
     return {};
 }

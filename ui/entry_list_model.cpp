@@ -138,18 +138,10 @@ void EntryListModel::startForecast() {
     if (!forecastOn_ || list_.empty()) {
         return;
     }
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        if (list_.newName(i).empty()) {
-            return;
-        }
-        units += list_.newName(i).size();
+    if (!allNamed(list_)) {
+        return;
     }
-    NewNames newNames;
-    newNames.reserve(list_.size(), units);
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        newNames.push_back(list_.newName(i));
-    }
+    NewNames newNames(list_);
     if (!forecastPaths_) {
         forecastPaths_ = std::make_shared<const std::vector<Text>>(list_.paths());
     }
@@ -319,8 +311,7 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
         while (end < rows.size() && rows[end] == rows[end - 1] + 1) {
             ++end;
         }
-        emit dataChanged(index(toRow(rows[k]), column), index(toRow(rows[end - 1]), column),
-                         roles);
+        emit dataChanged(index(toRow(rows[k]), column), index(toRow(rows[end - 1]), column), roles);
         k = end;
     }
 }

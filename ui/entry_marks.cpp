@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/convert.h"
 #include "platform/file_name_codec.h"
 #include "platform/system_error_text.h"
 #include "ui/qt_text.h"
@@ -15,7 +16,7 @@ QString quoted(TextView name) {
 }
 
 QString parkingName(const Row& row) {
-    return quoted(row.newName + u".faultname");
+    return quoted(row.newName + Text(kParkingSuffix));
 }
 
 // The system's reason in brackets; nothing when no system call gave one.
@@ -29,7 +30,8 @@ QString reason(const EntryMark& mark) {
 QString didText(const EntryMark& mark, const Row& row, TextView path) {
     switch (mark.kind) {
         case MarkKind::Parked:
-            return QStringLiteral("%1 は既に使われていたため、この項目は %2 という名前になっています。")
+            return QStringLiteral(
+                       "%1 は既に使われていたため、この項目は %2 という名前になっています。")
                 .arg(quoted(row.newName), quoted(row.presentName));
         case MarkKind::Missing:
             return QStringLiteral("%1 が見つからなかったため、名前を変えていません。")
@@ -40,13 +42,16 @@ QString didText(const EntryMark& mark, const Row& row, TextView path) {
                     .arg(quoted(row.newName), parkingName(row), reason(mark));
             }
             if (mark.systemError == 0) {
-                return QStringLiteral("%1 という名前はどの項目にも付けられないため、名前を変えていません。")
+                return QStringLiteral(
+                           "%1 という名前はどの項目にも付けられないため、名前を変えていません。")
                     .arg(quoted(row.newName));
             }
             return QStringLiteral("%1 への名前の変更をファイルシステムが受け付けませんでした%2。")
                 .arg(quoted(row.newName), reason(mark));
         case MarkKind::ListedTwice:
-            return QStringLiteral("同じ項目がリストの上の行にもあり、その行の変換で %1 という名前になりました。")
+            return QStringLiteral(
+                       "同じ項目がリストの上の行にもあり、その行の変換で %1 "
+                       "という名前になりました。")
                 .arg(quoted(row.presentName));
         case MarkKind::Stopped:
             return QStringLiteral("変換を途中で中止したため、名前を変えていません。");
@@ -59,7 +64,8 @@ QString didText(const EntryMark& mark, const Row& row, TextView path) {
 QString willText(const EntryMark& mark, const Row& row, TextView path) {
     switch (mark.kind) {
         case MarkKind::Parked:
-            return QStringLiteral("%1 は%2が使っているため、変換するとこの項目は %3 という名前になります。")
+            return QStringLiteral(
+                       "%1 は%2が使っているため、変換するとこの項目は %3 という名前になります。")
                 .arg(quoted(row.newName),
                      mark.heldOutside ? QStringLiteral("リストにない項目")
                                       : QStringLiteral("リストの別の項目"),
@@ -69,22 +75,29 @@ QString willText(const EntryMark& mark, const Row& row, TextView path) {
                 .arg(quoted(path));
         case MarkKind::Refused:
             if (mark.parkingName) {
-                return QStringLiteral("%1 も %2 も使われているため、変換しても名前を変えられません。")
+                return QStringLiteral(
+                           "%1 も %2 も使われているため、変換しても名前を変えられません。")
                     .arg(quoted(row.newName), parkingName(row));
             }
             if (mark.systemError == 0) {
-                return QStringLiteral("%1 という名前はどの項目にも付けられないため、変換しても名前は変わりません。")
+                return QStringLiteral(
+                           "%1 "
+                           "という名前はどの項目にも付けられないため、変換しても名前は変わりません"
+                           "。")
                     .arg(quoted(row.newName));
             }
             if (mark.systemError == ENAMETOOLONG) {
-                return QStringLiteral("%1 は長すぎるため（%2 バイト、上限 255 バイト）、変換しても名前を変えられません。")
+                return QStringLiteral(
+                           "%1 は長すぎるため（%2 バイト、上限 255 "
+                           "バイト）、変換しても名前を変えられません。")
                     .arg(quoted(row.newName))
                     .arg(encodeFileName(row.newName).size());
             }
             return QStringLiteral("%1 への名前の変更はファイルシステムが受け付けません%2。")
                 .arg(quoted(row.newName), reason(mark));
         case MarkKind::ListedTwice:
-            return QStringLiteral("同じ項目がリストの上の行にもあるため、変換するとその行の新しい名前になります。");
+            return QStringLiteral(
+                "同じ項目がリストの上の行にもあるため、変換するとその行の新しい名前になります。");
         case MarkKind::Stopped:  // only Convert itself is stopped; a forecast never says so
         case MarkKind::None:
             break;
