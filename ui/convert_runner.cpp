@@ -9,10 +9,13 @@
 namespace numora {
 
 ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal) {
-    EntryList worked = model.list();
+    // The copy is made on the worker too: meanwhile the window only reads the list.
+    const EntryList& list = model.list();
+    EntryList worked;
     ConvertResult result;
     runLongWork(window, QStringLiteral("変換しています…"), Stopping::Offered,
-                [&worked, &result, &journal](WorkProgress& progress) {
+                [&list, &worked, &result, &journal](WorkProgress& progress) {
+                    worked = list;
                     FolderListingFileSystem fileSystem(worked);
                     result = convertWithJournal(worked, fileSystem, journal, progress);
                 });

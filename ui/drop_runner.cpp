@@ -8,13 +8,15 @@ namespace numora {
 
 IntakeResult runDrop(QWidget* window, EntryListModel& model, const QList<QUrl>& urls,
                      const Collator& collator) {
-    if (static_cast<std::size_t>(urls.size()) < kLargeDrop) {
-        return model.dropIntake(droppedPaths(urls), collator);
-    }
     std::vector<Text> taken;
     const EntryList& list = model.list();
-    runLongWork(window, QStringLiteral("ファイルを追加しています…"), Stopping::NotOffered,
-                [&](WorkProgress&) { taken = pathsToTake(list, droppedPaths(urls), collator); });
+    const auto find = [&] { taken = pathsToTake(list, droppedPaths(urls), collator); };
+    if (static_cast<std::size_t>(urls.size()) < kLargeDrop) {
+        find();
+    } else {
+        runLongWork(window, QStringLiteral("ファイルを追加しています…"), Stopping::NotOffered,
+                    [&](WorkProgress&) { find(); });
+    }
     return model.appendTaken(std::move(taken));
 }
 

@@ -157,6 +157,12 @@ void EntryListModel::restartForecastIfRunning() {
     }
 }
 
+// The list's paths change: the forecast stops, and its paths are not shared again.
+void EntryListModel::forgetForecast() {
+    stopForecast();
+    forecastPaths_.reset();
+}
+
 void EntryListModel::stopForecast() {
     if (forecasting_) {
         runner_->stop();
@@ -202,20 +208,14 @@ RowHooks EntryListModel::insertHooks() {
             [this](RowRange) { endInsertRows(); }};
 }
 
-IntakeResult EntryListModel::dropIntake(std::vector<Text> batch, const Collator& collator) {
-    return appendTaken(pathsToTake(list_, std::move(batch), collator));
-}
-
 IntakeResult EntryListModel::appendTaken(std::vector<Text> paths) {
-    stopForecast();
-    forecastPaths_.reset();
+    forgetForecast();
     return numora::appendTaken(list_, std::move(paths), insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
-    stopForecast();
-    forecastPaths_.reset();
+    forgetForecast();
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
@@ -253,8 +253,7 @@ void EntryListModel::takeConverted(EntryList converted, const ConvertResult& res
                 marked.push_back(row);
             }
         }
-        stopForecast();
-        forecastPaths_.reset();
+        forgetForecast();
         std::sort(marked.begin(), marked.end());
         marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
         announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
@@ -264,8 +263,7 @@ void EntryListModel::takeConverted(EntryList converted, const ConvertResult& res
 
 // The marks spoke of the run now undone, and a forecast of the paths before: both go.
 void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
-    stopForecast();
-    forecastPaths_.reset();
+    forgetForecast();
     std::vector<std::size_t> unmarked;
     for (std::size_t i = 0; i < list_.size(); ++i) {
         if (list_.mark(i)) {
@@ -317,8 +315,7 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
 }
 
 void EntryListModel::clearAll() {
-    stopForecast();
-    forecastPaths_.reset();
+    forgetForecast();
     beginResetModel();
     numora::clearAll(list_);
     endResetModel();
@@ -333,8 +330,7 @@ void EntryListModel::clearAll() {
 // and which entries move away, depend on the list and its order.
 void EntryListModel::deleteSelected() {
     const bool forecasting = forecasting_;
-    stopForecast();
-    forecastPaths_.reset();
+    forgetForecast();
     removeSelectedRows();
     if (forecasting) {
         startForecast();

@@ -60,8 +60,7 @@ public:
     // The selected marks; they change no displayed data.
     void setSelected(std::size_t row, bool on) { list_.setSelected(row, on); }
 
-    IntakeResult dropIntake(std::vector<Text> batch, const Collator& collator);
-    // The second step of a drop whose paths were found elsewhere (pathsToTake).
+    // A drop's paths to take, found by pathsToTake (on any thread), appended with their rows.
     IntakeResult appendTaken(std::vector<Text> paths);
     IntakeResult commandLineIntake(std::vector<Text> parameters, const Collator& collator);
 
@@ -107,6 +106,7 @@ private:
     void startForecast();
     void restartForecastIfRunning();
     void stopForecast();
+    void forgetForecast();
     void announceRuns(const std::vector<std::size_t>& rows, int column, const QList<int>& roles);
 
     RowHooks insertHooks();

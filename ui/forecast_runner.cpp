@@ -34,8 +34,7 @@ ForecastRunner::~ForecastRunner() {
     thread_.wait();
 }
 
-std::uint64_t ForecastRunner::start(PathStyle style,
-                                    std::shared_ptr<const std::vector<Text>> paths,
+std::uint64_t ForecastRunner::start(PathStyle style, std::shared_ptr<const std::vector<Text>> paths,
                                     NewNames newNames) {
     const std::uint64_t generation = ++generation_;
     current_->store(generation);

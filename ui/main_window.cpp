@@ -113,8 +113,8 @@ void TForm1::setUpMenus() {
         action->setSeparator(true);
         return action;
     };
-    const QList<QAction*> items{G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"), S1,
-                                separator("N5"), U1};
+    const QList<QAction*> items{
+        G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"), S1, separator("N5"), U1};
     PopupMenu1->addActions(items);
     // Added to the list, the commands' shortcuts act only while the list has the focus.
     for (QAction* action : items) {

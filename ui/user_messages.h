@@ -39,8 +39,8 @@ QString applicationTitleFor(const QString& executablePath);
 // The title of this run, made once from the running executable's path.
 QString applicationTitle();
 
-// Tests answer modal dialogs through this hook: when set, every error dialog, question and error box
-// calls it with the shown dialog (already visible) instead of waiting for a person.
+// Tests answer modal dialogs through this hook: when set, every error dialog, question and error
+// box calls it with the shown dialog (already visible) instead of waiting for a person.
 using ModalHook = std::function<void(QWidget* dialog)>;
 void setModalHookForTests(ModalHook hook);
 

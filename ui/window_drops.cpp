@@ -27,15 +27,20 @@ bool WindowDrops::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* drop = static_cast<QDropEvent*>(event);
-    const QList<QUrl> urls = drop->mimeData()->urls();
-    if (!hasFileAddresses(urls)) {
+    // The addresses are read when the drag enters a control and when it is dropped, not at
+    // every move of the pointer: from another program they come over the display connection,
+    // all of them each time.
+    if (type == QEvent::DragEnter) {
+        taking_ = hasFileAddresses(drop->mimeData()->urls());
+    }
+    if (!taking_) {
         return false;
     }
     // A copy, never a move: the sender must not delete what it dropped here.
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop) {
-        dropped_(urls);
+        dropped_(drop->mimeData()->urls());
     }
     return true;
 }

@@ -33,6 +33,7 @@ protected:
 private:
     QWidget* window_;
     Handler dropped_;
+    bool taking_ = false;  // the drag under way carries file addresses
 };
 
 }  // namespace numora
