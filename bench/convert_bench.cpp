@@ -15,9 +15,9 @@
 //   DropIntake      a drop of the folder's files taken into an empty list (no renames;
 //                   the files are there all the same, as when a user drops them)
 // Convert runs as the window runs it (convertAsTheWindowDoes below); WholeProcess and
-// ConvertWithJournal write the journal as the window does. Each is run five times; main.cpp prints the medians'
-// ratios that the goals name (ConvertWithJournal within 1.15 times BareRenameLoop and within
-// 1.1 times Convert, the whole job within 1.35 times the bare loop and below both tools,
+// ConvertWithJournal write the journal as the window does. Each is run five times; main.cpp prints
+// the medians' ratios that the goals name (ConvertWithJournal within 1.15 times BareRenameLoop and
+// within 1.1 times Convert, the whole job within 1.35 times the bare loop and below both tools,
 // DropIntake within 0.1).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -37,13 +37,12 @@
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "core/intake.h"
-#include "core/journalled_run.h"
 #include "core/naming.h"
 #include "core/serial_naming.h"
 #include "platform/file_name_codec.h"
-#include "platform/folder_listing_file_system.h"
 #include "platform/journal_file.h"
 #include "platform/qt_text_services.h"
+#include "ui/convert_runner.h"
 
 namespace numora {
 namespace {
@@ -172,15 +171,11 @@ void nameListOutsideTheTimer(benchmark::State& state, BenchFolder& folder, std::
     state.ResumeTiming();
 }
 
-// Convert as the window runs it (ui/convert_runner.cpp): the engine works on a copy of the
-// list (made in list order, as the window makes it for its worker thread) over the
-// folder-reading file system, with the journal when one is given; the worked copy then takes
-// the list's place.
+// Convert as the window runs it (ui/convert_runner.h): on a copy of the list, which then
+// takes the list's place.
 ConvertResult convertAsTheWindowDoes(EntryList& list, JournalFile* journal) {
-    EntryList worked = list;
-    FolderListingFileSystem fileSystem(worked);
-    ConvertResult result = journal != nullptr ? convertWithJournal(worked, fileSystem, *journal)
-                                              : convertEntries(worked, fileSystem);
+    EntryList worked;
+    ConvertResult result = convertCopy(list, worked, journal);
     list = std::move(worked);
     return result;
 }

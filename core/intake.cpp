@@ -1,6 +1,7 @@
 #include "core/intake.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 #include "core/name_rules.h"
@@ -41,69 +42,59 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
 
 ListedPaths::ListedPaths(const EntryList& list, std::size_t toAdd) : style_(list.pathStyle()) {
     const std::size_t expected = list.pathCount() + toAdd;
-    std::size_t capacity = 16;
-    while (capacity < 2 * expected) {
-        capacity *= 2;
-    }
-    slots_.assign(capacity, 0);
+    slots_.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), 0);
     keys_.reserve(expected);
     hashes_.reserve(expected);
     for (std::size_t i = 0; i < list.pathCount(); ++i) {
-        insert(key(list.path(i)));
+        addIfNew(list.path(i));
     }
 }
 
-TextView ListedPaths::key(TextView path) {
-    if (style_ == PathStyle::Posix) {
-        return path;
-    }
-    return lowered_.emplace_back(asciiLower(path));
-}
-
-bool ListedPaths::contains(TextView key) const {
-    const std::size_t hash = std::hash<TextView>{}(key);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = hash & mask; slots_[k] != 0; k = (k + 1) & mask) {
-        const std::size_t at = slots_[k] - 1;
-        if (hashes_[at] == hash && keys_[at] == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ListedPaths::insert(TextView key) {
-    if (2 * (keys_.size() + 1) > slots_.size()) {
-        slots_.assign(slots_.size() * 2, 0);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = 0; at < keys_.size(); ++at) {
-            std::size_t k = hashes_[at] & mask;
-            while (slots_[k] != 0) {
-                k = (k + 1) & mask;
-            }
-            slots_[k] = static_cast<std::uint32_t>(at + 1);
-        }
-    }
-    const std::size_t hash = std::hash<TextView>{}(key);
+// The slot that holds `key`, or the free slot where it would go.
+std::size_t ListedPaths::probe(TextView key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t k = hash & mask;
     while (slots_[k] != 0) {
+        const std::size_t at = slots_[k] - 1;
+        if (hashes_[at] == hash && keys_[at] == key) {
+            break;
+        }
         k = (k + 1) & mask;
+    }
+    return k;
+}
+
+bool ListedPaths::IsNewFile(TextView path) const {
+    const Text lowered = style_ == PathStyle::Windows ? asciiLower(path) : Text();
+    const TextView key = style_ == PathStyle::Windows ? TextView(lowered) : path;
+    return slots_[probe(key, std::hash<TextView>{}(key))] == 0;
+}
+
+bool ListedPaths::addIfNew(TextView path) {
+    if (2 * (keys_.size() + 1) > slots_.size()) {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::size_t at = 0; at < keys_.size(); ++at) {
+            slots_[probe(keys_[at], hashes_[at])] = static_cast<std::uint32_t>(at + 1);
+        }
+    }
+    Text lowered;
+    TextView key = path;
+    if (style_ == PathStyle::Windows) {
+        lowered = asciiLower(path);
+        key = lowered;
+    }
+    const std::size_t hash = std::hash<TextView>{}(key);
+    const std::size_t k = probe(key, hash);
+    if (slots_[k] != 0) {
+        return false;
+    }
+    if (style_ == PathStyle::Windows) {
+        key = lowered_.emplace_back(std::move(lowered));
     }
     keys_.push_back(key);
     hashes_.push_back(hash);
     slots_[k] = static_cast<std::uint32_t>(keys_.size());
-}
-
-bool ListedPaths::IsNewFile(TextView path) const {
-    if (style_ == PathStyle::Posix) {
-        return !contains(path);
-    }
-    return !contains(TextView(asciiLower(path)));
-}
-
-void ListedPaths::add(TextView path) {
-    insert(key(path));
+    return true;
 }
 
 std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
@@ -116,8 +107,7 @@ std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
     {
         ListedPaths listed(list, batch.size());
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (listed.IsNewFile(batch[i])) {
-                listed.add(batch[i]);
+            if (listed.addIfNew(batch[i])) {
                 take[i] = true;
                 ++taken;
             }

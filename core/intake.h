@@ -42,20 +42,19 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator);
 // ignores letter case), in the POSIX style exactly (there a.txt and A.txt are two files).
 //
 // In the POSIX style the index holds views of the texts it was given, not copies: the list's
-// paths and every text passed to add() must stay where they are while it is used.
+// paths and every text passed to addIfNew() must stay where they are while it is used.
 class ListedPaths {
 public:
-    // `toAdd`: about how many paths add() will be given (room is made for them at once).
+    // `toAdd`: about how many paths addIfNew() will be given (room is made for them at once).
     explicit ListedPaths(const EntryList& list, std::size_t toAdd = 0);
 
     // True when no listed path (nor any path added here) is the same file as `path`.
     bool IsNewFile(TextView path) const;
-    void add(TextView path);
+    // Adds `path` when it is new (as IsNewFile says); true when it was.
+    bool addIfNew(TextView path);
 
 private:
-    TextView key(TextView path);
-    bool contains(TextView key) const;
-    void insert(TextView key);
+    std::size_t probe(TextView key, std::size_t hash) const;
 
     PathStyle style_;
     std::deque<Text> lowered_;  // the Windows style's keys

@@ -1,5 +1,7 @@
 #include "core/item_places.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "core/name_rules.h"
@@ -79,11 +81,7 @@ bool sameCaseKey(TextView a, TextView b) {
 
 ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(list.size(), kFree) {
     const PathStyle style = list.pathStyle();
-    std::size_t capacity = 16;
-    while (capacity < 3 * list.size()) {
-        capacity *= 2;
-    }
-    slots_.resize(capacity);
+    slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 3 * list.size())));
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::size_t hash = caseKeyHash(list.path(i));
         owner_[i] = i;

@@ -8,17 +8,22 @@
 
 namespace numora {
 
+ConvertResult convertCopy(const EntryList& list, EntryList& worked, RunJournal* journal,
+                          WorkProgress& progress) {
+    worked = list;
+    FolderListingFileSystem fileSystem(worked);
+    return journal != nullptr ? convertWithJournal(worked, fileSystem, *journal, progress)
+                              : convertEntries(worked, fileSystem, progress);
+}
+
 ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal) {
     // The copy is made on the worker too: meanwhile the window only reads the list.
     const EntryList& list = model.list();
     EntryList worked;
     ConvertResult result;
-    runLongWork(window, QStringLiteral("変換しています…"), Stopping::Offered,
-                [&list, &worked, &result, &journal](WorkProgress& progress) {
-                    worked = list;
-                    FolderListingFileSystem fileSystem(worked);
-                    result = convertWithJournal(worked, fileSystem, journal, progress);
-                });
+    runLongWork(
+        window, QStringLiteral("変換しています…"), Stopping::Offered,
+        [&](WorkProgress& progress) { result = convertCopy(list, worked, &journal, progress); });
     model.takeConverted(std::move(worked), result);
     return result;
 }

@@ -159,7 +159,7 @@ TEST(ListedPaths, AgreesWithAWalkOverTheList) {
             ASSERT_EQ(listed.IsNewFile(path), expected) << int(style);
             newOnes += expected;
             if (expected && i % 2 == 0) {
-                listed.add(kept.emplace_back(path));
+                listed.addIfNew(kept.emplace_back(path));
                 added.appendPath(path);
                 added.AddListItems(added.size());
             }
