@@ -85,8 +85,9 @@ private:
             return EntryOutcome::Refused;
         }
         // A target that another entry's row names counts as taken, whatever is there.
-        const bool claimed = places_.claimedByOther(list_, i, target, fileSystem_);
-        if (!claimed && move(i, target)) {
+        std::size_t targetKey = caseKeyHash(target);
+        const bool claimed = places_.claimedByOther(list_, i, target, targetKey, fileSystem_);
+        if (!claimed && move(i, target, targetKey)) {
             return EntryOutcome::Renamed;
         }
         if (!claimed && !fileSystem_.exists(target)) {
@@ -100,9 +101,10 @@ private:
             // Parked by an earlier pass or run and the target is still taken: it stays.
             return EntryOutcome::Parked;
         }
-        if (places_.claimedByOther(list_, i, target, fileSystem_)) {
+        targetKey = caseKeyHash(target);
+        if (places_.claimedByOther(list_, i, target, targetKey, fileSystem_)) {
             refusal_ = {true, 0};
-        } else if (move(i, target)) {
+        } else if (move(i, target, targetKey)) {
             return EntryOutcome::Parked;
         } else {
             refusal_ = {true, fileSystem_.lastMoveError()};
@@ -112,12 +114,13 @@ private:
         return EntryOutcome::Refused;
     }
 
-    // Every move of the run passes here.
-    bool move(std::size_t i, const Text& target) {
+    // Every move of the run passes here. The target (with its case key's hash) becomes the
+    // entry's path when the move is made; it stays as it is when the move is refused.
+    bool move(std::size_t i, Text& target, std::size_t targetKey) {
         if (!fileSystem_.moveNoReplace(list_.path(i), target)) {
             return false;
         }
-        places_.moveTo(list_, i, target, pathChanged_);
+        places_.moveTo(list_, i, std::move(target), targetKey, pathChanged_);
         renamed_[i] = true;
         return true;
     }

@@ -214,8 +214,7 @@ bool ItemPlaces::folderHoldsClaim(const EntryList& list, std::size_t i, TextView
 }
 
 bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView target,
-                                FileSystem& fileSystem) const {
-    const std::size_t key = caseKeyHash(target);
+                                std::size_t key, FileSystem& fileSystem) const {
     const bool claimed = anyClaim(key, [&](std::size_t j) {
         const Text& path = list.path(j);
         return j != i &&
@@ -224,12 +223,13 @@ bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView t
     return claimed || (folders_.count(key) != 0 && folderHoldsClaim(list, i, target, fileSystem));
 }
 
-void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed) {
+void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toKey,
+                        std::vector<bool>& changed) {
     const auto inside = contents_.find(i);
     const Text from = inside == contents_.end() ? Text() : list.path(i);
     release(i);
     list.setPath(i, std::move(to));
-    claim(list, i);
+    insertSlot(toKey, i);
     changed[i] = true;
     if (inside == contents_.end()) {
         return;

@@ -45,13 +45,15 @@ public:
 
     // Whether `target` is no place for owner i's item: another entry claims it (or, differing
     // only by case, claims it and its item is gone), or it is a folder holding another
-    // entry's path. May look at the file system (see above).
-    bool claimedByOther(const EntryList& list, std::size_t i, TextView target,
+    // entry's path. May look at the file system (see above). `key` is caseKeyHash(target).
+    bool claimedByOther(const EntryList& list, std::size_t i, TextView target, std::size_t key,
                         FileSystem& fileSystem) const;
 
-    // Owner i's item now stands at `to`: its path follows, and so do the paths of the listed
-    // items inside it. `changed` gets every entry whose path changed.
-    void moveTo(EntryList& list, std::size_t i, Text to, std::vector<bool>& changed);
+    // Owner i's item now stands at `to` (`toKey` is caseKeyHash(to)): its path follows, and so
+    // do the paths of the listed items inside it. `changed` gets every entry whose path
+    // changed.
+    void moveTo(EntryList& list, std::size_t i, Text to, std::size_t toKey,
+                std::vector<bool>& changed);
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
