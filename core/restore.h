@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/entry_list.h"
 #include "core/file_system.h"
 #include "core/run_journal.h"
 #include "core/text.h"
@@ -57,6 +58,12 @@ struct RestoreResult {
 // Each item's step is one step of the progress, as in Convert.
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
                            FileSystem& fileSystem, WorkProgress& progress = noProgress());
+
+// Entries whose items were put back (`moved`, of restoreItems or restoreRun) follow them: an
+// entry whose path is a `from` takes its `to`, and so does an entry inside a folder that
+// moved. Returns the entries whose paths changed, ascending.
+std::vector<std::size_t> followRestoredItems(EntryList& list,
+                                             const std::vector<RestoreResult::Moved>& moved);
 
 // The whole of putting a run back, written to `journal` as a run of its own: the places to
 // restore (placesToRestore), the plan recorded before the first move, then `planRecorded`

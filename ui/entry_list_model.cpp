@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "core/convert_marks.h"
@@ -272,27 +271,7 @@ void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved)
         }
     }
     announceRuns(unmarked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
-    std::unordered_map<TextView, TextView> destination;
-    destination.reserve(moved.size());
-    for (const RestoreResult::Moved& m : moved) {
-        destination.emplace(m.from, m.to);
-    }
-    const char16_t separator = list_.pathStyle() == PathStyle::Windows ? u'\\' : u'/';
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        // The row's own item, else the nearest folder around it that moved.
-        const Text& path = list_.path(i);
-        for (std::size_t end = path.size(); end > 0;) {
-            const auto it = destination.find(TextView(path).substr(0, end));
-            if (it != destination.end()) {
-                list_.setPath(i, Text(it->second) + path.substr(end));
-                rows.push_back(i);
-                break;
-            }
-            const std::size_t separatorAt = path.rfind(separator, end - 1);
-            end = separatorAt == Text::npos ? 0 : separatorAt;
-        }
-    }
+    const std::vector<std::size_t> rows = followRestoredItems(list_, moved);
     announcePresentNames(rows);
 }
 
