@@ -22,10 +22,6 @@ namespace numora {
 
 namespace {
 
-// The window's smallest outer size.
-constexpr int kMinimumWidth = 480;
-constexpr int kMinimumHeight = 400;
-
 // The width of a page of PageControl1 in the window definition. The controls' bounds there
 // are those of a page this wide; anchored controls follow the page's actual width from it.
 constexpr int kDesignPageWidth = 456;
@@ -40,8 +36,8 @@ TForm1::TForm1(std::vector<Text> parameters, QWidget* parent)
     setUpAnchors();
     setUpTabOrder();
     connectHandlers();
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(kMinimumOuterSize);
+    resize(kMinimumOuterSize);
     Button4->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }

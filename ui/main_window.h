@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -30,6 +31,9 @@ class QMenu;
 class QStackedWidget;
 
 namespace numora {
+
+// The window's smallest outer size, its frame included; a first start opens it at this size.
+inline constexpr QSize kMinimumOuterSize(480, 400);
 
 class EntryListModel;
 

@@ -24,7 +24,6 @@ namespace {
 
 constexpr char16_t kForm[] = u"Form";
 constexpr char16_t kOption[] = u"Option";
-constexpr QSize kMinimumOuterSize(480, 400);
 
 // Gives the window its outer size once more when the frame turns out other than it was
 // thought to be when the size was set: a window manager that draws the frame tells its size
