@@ -18,6 +18,7 @@ ConvertResult convertCopy(const EntryList& list, EntryList& worked, RunJournal* 
 
 ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal) {
     // The copy is made on the worker too: meanwhile the window only reads the list.
+    model.convertStarts();
     const EntryList& list = model.list();
     EntryList worked;
     ConvertResult result;

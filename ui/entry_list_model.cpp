@@ -241,21 +241,26 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
     return announceNewNames(MakeReplaceNames(list_, replace, finish, caseMapper, 0));
 }
 
-// Every entry then carries the mark of its outcome, and the forecast is over: the rows whose
-// icon or tooltip changed are announced, as are the rows whose present names changed.
+// The forecast spoke of the list before the run: it stops, so that no answer of it comes
+// while Convert runs, and the rows that showed its marks are announced.
+void EntryListModel::convertStarts() {
+    std::vector<std::size_t> marked;
+    for (std::size_t row = 0; row < forecasts_.size(); ++row) {
+        if (forecasts_[row].state == Forecast::Known && forecasts_[row].mark) {
+            marked.push_back(row);
+        }
+    }
+    forgetForecast();
+    announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+// Every entry then carries the mark of its outcome: the rows whose icon or tooltip changed
+// are announced, as are the rows whose present names changed.
 void EntryListModel::takeConverted(EntryList converted, const ConvertResult& result) {
     list_ = std::move(converted);
+    forgetForecast();
     if (result.message != ConvertResult::Message::UpdateFirst) {
-        std::vector<std::size_t> marked = markOutcomes(list_, result);
-        for (std::size_t row = 0; row < forecasts_.size(); ++row) {
-            if (forecasts_[row].state == Forecast::Known && forecasts_[row].mark) {
-                marked.push_back(row);
-            }
-        }
-        forgetForecast();
-        std::sort(marked.begin(), marked.end());
-        marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
-        announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
+        announceRuns(markOutcomes(list_, result), 1, {Qt::DecorationRole, Qt::ToolTipRole});
     }
     announcePresentNames(result.changedRows);
 }

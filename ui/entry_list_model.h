@@ -69,8 +69,9 @@ public:
     NamingOutcome makeReplaceNames(const ReplaceOptions& replace, const FinishOptions& finish,
                                    const CaseMapper& caseMapper);
 
-    // Convert run elsewhere (another thread) on a copy of list(): the worked copy takes the
-    // list's place. Nothing else may have changed the list meanwhile.
+    // Convert run elsewhere (another thread) on a copy of list(): convertStarts() before it,
+    // then the worked copy takes the list's place. Nothing else may change the list meanwhile.
+    void convertStarts();
     void takeConverted(EntryList converted, const ConvertResult& result);
     // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
     // and so does every row inside a folder that moved.
