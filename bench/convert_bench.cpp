@@ -171,12 +171,11 @@ void nameListOutsideTheTimer(benchmark::State& state, BenchFolder& folder, std::
     state.ResumeTiming();
 }
 
-// Convert as the window runs it (ui/convert_runner.h): on a copy of the list, which then
-// takes the list's place.
+// Convert as the window runs it (ui/convert_runner.h): the paths on the worker, then the
+// rows.
 ConvertResult convertAsTheWindowDoes(EntryList& list, JournalFile* journal) {
-    EntryList worked;
-    ConvertResult result = convertCopy(list, worked, journal);
-    list = std::move(worked);
+    ConvertResult result = convertListPaths(list, journal);
+    list.presentNamesFollowPaths(result.changedRows);
     return result;
 }
 

@@ -51,7 +51,7 @@ public:
         for (std::size_t i = 0; i < list_.size(); ++i) {
             const std::size_t owner = places_.owner(i);
             if (owner != i && list_.path(i) != list_.path(owner)) {
-                list_.setPath(i, list_.path(owner));
+                list_.setPathOnly(i, list_.path(owner));
                 pathChanged_[i] = true;
             }
         }
@@ -154,8 +154,11 @@ bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome out
         case EntryOutcome::Unchanged:
         case EntryOutcome::Renamed:
             return true;
-        case EntryOutcome::ListedTwice:
-            return list.presentName(i) == list.newName(i);
+        case EntryOutcome::ListedTwice: {
+            // Read from the path: during a run the row's present name may not follow yet.
+            const TextView path = list.path(i);
+            return path.substr(lastSeparatorPosition(path, list.pathStyle())) == list.newName(i);
+        }
         case EntryOutcome::Parked:
         case EntryOutcome::Refused:
         case EntryOutcome::Missing:
@@ -178,6 +181,12 @@ TextView messageText(ConvertResult::Message message) {
 }
 
 ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem, WorkProgress& progress) {
+    ConvertResult result = convertPaths(list, fileSystem, progress);
+    list.presentNamesFollowPaths(result.changedRows);
+    return result;
+}
+
+ConvertResult convertPaths(EntryList& list, FileSystem& fileSystem, WorkProgress& progress) {
     ConvertResult result;
     if (!allNamed(list)) {
         result.message = ConvertResult::Message::UpdateFirst;

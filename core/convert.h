@@ -102,5 +102,11 @@ TextView messageText(ConvertResult::Message message);
 // The Convert command over the whole list.
 ConvertResult convertEntries(EntryList& list, FileSystem& fileSystem,
                              WorkProgress& progress = noProgress());
+// The same, except that the rows are left as they are: the entries' paths follow their items,
+// and the caller makes the present names of result.changedRows follow
+// (EntryList::presentNamesFollowPaths) once nothing else reads the rows. For a run on a worker
+// thread while the window shows the list: the rows are only read meanwhile.
+ConvertResult convertPaths(EntryList& list, FileSystem& fileSystem,
+                           WorkProgress& progress = noProgress());
 
 }  // namespace numora

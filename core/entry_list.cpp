@@ -13,6 +13,12 @@ void EntryList::setPath(std::size_t i, Text newPath) {
     FList[slot(i)] = std::move(newPath);
 }
 
+void EntryList::presentNamesFollowPaths(const std::vector<std::size_t>& entries) {
+    for (const std::size_t i : entries) {
+        rows_[slot(i)].presentName = fileNamePart(FList[slot(i)], style_);
+    }
+}
+
 void EntryList::setNewName(std::size_t i, Text name) {
     Row& row = rows_[slot(i)];
     if (row.newName != name) {

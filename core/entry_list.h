@@ -53,6 +53,12 @@ public:
     void setSelected(std::size_t i, bool on) { rows_[slot(i)].selected = on; }
     // Convert: the entry's item now lives at newPath; its present name follows.
     void setPath(std::size_t i, Text newPath);
+    // The same for a run that changes the paths while the rows are shown (on another thread):
+    // the row stays as it is until presentNamesFollowPaths() is called for the entry, and in
+    // between invariant 3 does not hold for it.
+    void setPathOnly(std::size_t i, Text newPath) { FList[slot(i)] = std::move(newPath); }
+    // `entries` (any order): each row's present name becomes its path's file-name part again.
+    void presentNamesFollowPaths(const std::vector<std::size_t>& entries);
 
     // Intake, step one: paths go to the end of FList without rows.
     void appendPath(Text path) { FList.push_back(std::move(path)); }

@@ -228,7 +228,7 @@ void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toK
     const auto inside = contents_.find(i);
     const Text from = inside == contents_.end() ? Text() : list.path(i);
     release(i);
-    list.setPath(i, std::move(to));
+    list.setPathOnly(i, std::move(to));
     insertSlot(toKey, i);
     changed[i] = true;
     if (inside == contents_.end()) {
@@ -241,7 +241,7 @@ void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toK
             continue;  // every earlier move of the folder took it along, so not reached
         }
         release(e);
-        list.setPath(e, now + path.substr(from.size()));
+        list.setPathOnly(e, now + path.substr(from.size()));
         claim(list, e);
         noteFolders(list.path(e), list.pathStyle());
         changed[e] = true;

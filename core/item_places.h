@@ -50,8 +50,8 @@ public:
                         FileSystem& fileSystem) const;
 
     // Owner i's item now stands at `to` (`toKey` is caseKeyHash(to)): its path follows, and so
-    // do the paths of the listed items inside it. `changed` gets every entry whose path
-    // changed.
+    // do the paths of the listed items inside it (their rows not yet: EntryList::setPathOnly).
+    // `changed` gets every entry whose path changed.
     void moveTo(EntryList& list, std::size_t i, Text to, std::size_t toKey,
                 std::vector<bool>& changed);
 

@@ -74,9 +74,16 @@ std::vector<PlannedMove> convertPlan(const EntryList& list) {
 
 ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
                                  WorkProgress& progress) {
+    ConvertResult result = convertPathsWithJournal(list, fileSystem, journal, progress);
+    list.presentNamesFollowPaths(result.changedRows);
+    return result;
+}
+
+ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem,
+                                      RunJournal& journal, WorkProgress& progress) {
     const ConvertPlan plan(list);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Convert, plan);
-    ConvertResult result = convertEntries(list, journalled, progress);
+    ConvertResult result = convertPaths(list, journalled, progress);
     journalled.end();
     return result;
 }

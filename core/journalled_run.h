@@ -57,5 +57,8 @@ std::vector<PlannedMove> convertPlan(const EntryList& list);
 // The Convert command, recorded in the journal.
 ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
                                  WorkProgress& progress = noProgress());
+// The same with the rows left as they are, as convertPaths() leaves them.
+ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem,
+                                      RunJournal& journal, WorkProgress& progress = noProgress());
 
 }  // namespace numora

@@ -8,24 +8,19 @@
 
 namespace numora {
 
-ConvertResult convertCopy(const EntryList& list, EntryList& worked, RunJournal* journal,
-                          WorkProgress& progress) {
-    worked = list;
-    FolderListingFileSystem fileSystem(worked);
-    return journal != nullptr ? convertWithJournal(worked, fileSystem, *journal, progress)
-                              : convertEntries(worked, fileSystem, progress);
+ConvertResult convertListPaths(EntryList& list, RunJournal* journal, WorkProgress& progress) {
+    FolderListingFileSystem fileSystem(list);
+    return journal != nullptr ? convertPathsWithJournal(list, fileSystem, *journal, progress)
+                              : convertPaths(list, fileSystem, progress);
 }
 
 ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal) {
-    // The copy is made on the worker too: meanwhile the window only reads the list.
-    model.convertStarts();
-    const EntryList& list = model.list();
-    EntryList worked;
+    EntryList& list = model.convertStarts();
     ConvertResult result;
     runLongWork(
         window, QStringLiteral("変換しています…"), Stopping::Offered,
-        [&](WorkProgress& progress) { result = convertCopy(list, worked, &journal, progress); });
-    model.takeConverted(std::move(worked), result);
+        [&](WorkProgress& progress) { result = convertListPaths(list, &journal, progress); });
+    model.takeConverted(result);
     return result;
 }
 

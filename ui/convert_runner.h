@@ -1,7 +1,8 @@
 // Convert and Undo as the window runs them: the engine works on a worker thread while the
-// window stays alive (ui/long_work.h). Convert works on a copy of the list over the
-// folder-reading file system, writing its journal; the worked copy and its outcomes then go
-// into the model on the user-interface thread. Undo touches no row until it has ended.
+// window stays alive (ui/long_work.h). Convert changes the list's paths over the
+// folder-reading file system, writing its journal, while the window shows the rows as they
+// were; the rows follow on the user-interface thread once it has ended, and take the marks of
+// its outcomes. Undo touches no row until it has ended.
 #pragma once
 
 #include "core/convert.h"
@@ -18,11 +19,12 @@ class EntryListModel;
 
 ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal);
 
-// The worker's part of Convert (any thread; `list` is only read): `worked` becomes a copy of
-// `list`, converted over the folder-reading file system and recorded in `journal` when one is
-// given. The benchmarks measure Convert through this too.
-ConvertResult convertCopy(const EntryList& list, EntryList& worked, RunJournal* journal,
-                          WorkProgress& progress = noProgress());
+// The worker's part of Convert (any thread): convertPaths over the folder-reading file
+// system, recorded in `journal` when one is given; the rows of result.changedRows are left to
+// follow (EntryList::presentNamesFollowPaths). The benchmarks measure Convert through this
+// too.
+ConvertResult convertListPaths(EntryList& list, RunJournal* journal,
+                               WorkProgress& progress = noProgress());
 
 // Puts the run of `record` back (restoreRun over the plain file system), recorded in
 // `journal`; the rows follow their items.

@@ -53,6 +53,9 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     if (index.column() != 1 || (role != Qt::DecorationRole && role != Qt::ToolTipRole)) {
         return {};
     }
+    if (pathsInRun_ && role == Qt::ToolTipRole) {
+        return {};  // the tooltip names the path, which a run is changing on another thread
+    }
     // The last Convert's mark comes first; a forecast that also finds a problem adds its line.
     const EntryMark* will = forecastFor(i);
     if (role == Qt::DecorationRole) {
@@ -243,7 +246,7 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 
 // The forecast spoke of the list before the run: it stops, so that no answer of it comes
 // while Convert runs, and the rows that showed its marks are announced.
-void EntryListModel::convertStarts() {
+EntryList& EntryListModel::convertStarts() {
     std::vector<std::size_t> marked;
     for (std::size_t row = 0; row < forecasts_.size(); ++row) {
         if (forecasts_[row].state == Forecast::Known && forecasts_[row].mark) {
@@ -252,12 +255,15 @@ void EntryListModel::convertStarts() {
     }
     forgetForecast();
     announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
+    pathsInRun_ = true;
+    return list_;
 }
 
 // Every entry then carries the mark of its outcome: the rows whose icon or tooltip changed
 // are announced, as are the rows whose present names changed.
-void EntryListModel::takeConverted(EntryList converted, const ConvertResult& result) {
-    list_ = std::move(converted);
+void EntryListModel::takeConverted(const ConvertResult& result) {
+    pathsInRun_ = false;
+    list_.presentNamesFollowPaths(result.changedRows);
     forgetForecast();
     if (result.message != ConvertResult::Message::UpdateFirst) {
         announceRuns(markOutcomes(list_, result), 1, {Qt::DecorationRole, Qt::ToolTipRole});

@@ -69,10 +69,11 @@ public:
     NamingOutcome makeReplaceNames(const ReplaceOptions& replace, const FinishOptions& finish,
                                    const CaseMapper& caseMapper);
 
-    // Convert run elsewhere (another thread) on a copy of list(): convertStarts() before it,
-    // then the worked copy takes the list's place. Nothing else may change the list meanwhile.
-    void convertStarts();
-    void takeConverted(EntryList converted, const ConvertResult& result);
+    // Convert run elsewhere (another thread) on the list's paths (convertPaths): convertStarts()
+    // hands out the list, which nothing else may change meanwhile; the model then shows the
+    // rows but reads no path. takeConverted() makes the rows follow the run.
+    EntryList& convertStarts();
+    void takeConverted(const ConvertResult& result);
     // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
     // and so does every row inside a folder that moved.
     void followMoves(const std::vector<RestoreResult::Moved>& moved);
@@ -124,6 +125,7 @@ private:
     ForecastRunner* runner_;
     bool forecastOn_ = true;
     bool forecasting_ = false;
+    bool pathsInRun_ = false;  // between convertStarts() and takeConverted()
     std::uint64_t generation_ = 0;
     // The paths of the last forecast, shared with it while the list's paths stay as they are.
     std::shared_ptr<const std::vector<Text>> forecastPaths_;

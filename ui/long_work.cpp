@@ -63,6 +63,8 @@ protected:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::ContextMenu:
+            case QEvent::ToolTip:
+            case QEvent::WhatsThis:
             case QEvent::DragEnter:
             case QEvent::DragMove:
             case QEvent::Drop:

@@ -4,9 +4,9 @@
 // than kProgressDelay shows a window-modal progress dialog with how many steps of how many
 // are done and, when the work can stop, a stop button "中止".
 //
-// The work owns what it changes (a copy of the list, say) and changes nothing the window
-// shows; the caller puts its result in place once runLongWork() has returned, on the
-// user-interface thread.
+// The work changes nothing the window reads while it runs (Convert changes the list's paths,
+// which the window then does not read, and no row); the caller puts its result in place once
+// runLongWork() has returned, on the user-interface thread.
 #pragma once
 
 #include <QString>

@@ -97,6 +97,28 @@ TEST_F(EntryMarksTest, ForecastAfterUpdateAndMarksAfterConvertAgreeRowForRow) {
     EXPECT_EQ(view()->currentIndex().row(), 0);
 }
 
+// While a Convert works on the list's paths (on its worker thread), the rows keep showing
+// their names and marks, but no tooltip is given: it would read a path the run is changing.
+TEST_F(EntryMarksTest, NoTooltipWhileConvertWorksOnThePaths) {
+    openWithFiles(2);
+    update(2);  // n1 -> n2, n2 -> n3
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("n1.txt"))));
+    child<QPushButton>("Button4")->click();
+    ASSERT_EQ(markedRows(), QList<int>{0});
+    const QString missing = tooltip(0);
+    ASSERT_FALSE(missing.isEmpty());
+
+    entries()->convertStarts();
+    EXPECT_TRUE(tooltip(0).isEmpty());
+    EXPECT_TRUE(hasIcon(0));
+    EXPECT_EQ(model()->index(1, 0).data().toString(), QStringLiteral("n3.txt"));
+
+    ConvertResult nothingRan;
+    nothingRan.message = ConvertResult::Message::UpdateFirst;
+    entries()->takeConverted(nothingRan);
+    EXPECT_EQ(tooltip(0), missing);
+}
+
 // The first marked row is scrolled into view; list commands carry marks; a new name from
 // Update drops them.
 TEST_F(EntryMarksTest, MarksTravelWithTheirEntriesAndGoWithANewName) {

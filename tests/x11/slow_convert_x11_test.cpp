@@ -106,6 +106,8 @@ TEST_F(SlowConvertTest, WindowStaysAliveAndAStoppedRunLosesNothing) {
     // window, and once the dialog has counted some steps, press 中止.
     int paintsWhileRunning = -1;
     int rowsWhileRunning = -1;
+    // The run changes paths only: the rows show the names from before until it has ended.
+    bool rowsAsBefore = true;
     QString dialogText;
     bool dialogWindowModal = false;
     QTimer during;
@@ -115,6 +117,9 @@ TEST_F(SlowConvertTest, WindowStaysAliveAndAStoppedRunLosesNothing) {
         QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
         window->close();
         rowsWhileRunning = model()->rowCount();
+        for (int i = 0; i < kFiles; ++i) {
+            rowsAsBefore = rowsAsBefore && model()->index(i, 0).data().toString() == tagOf(i);
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QProgressDialog*>(w);
             if (dialog == nullptr || !dialog->isVisible() || dialog->value() < 10 || paints < 5) {
@@ -143,6 +148,7 @@ TEST_F(SlowConvertTest, WindowStaysAliveAndAStoppedRunLosesNothing) {
     EXPECT_TRUE(dialogText.endsWith(QStringLiteral(" / %1").arg(kFiles)))
         << dialogText.toStdString();
     EXPECT_EQ(rowsWhileRunning, kFiles);
+    EXPECT_TRUE(rowsAsBefore);
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("ファイル名の変換に失敗したファイルがあります"));
