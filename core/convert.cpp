@@ -87,7 +87,10 @@ private:
         // A target that another entry's row names counts as taken, whatever is there.
         std::size_t targetKey = caseKeyHash(target);
         const bool claimed = places_.claimedByOther(list_, i, target, targetKey, fileSystem_);
-        if (!claimed && move(i, target, targetKey)) {
+        // From where the item stood when the run began to the target planned then: the move
+        // the run's plan names for the entry.
+        const bool planned = !pathChanged_[i];
+        if (!claimed && move(i, target, targetKey, planned)) {
             return EntryOutcome::Renamed;
         }
         if (!claimed && !fileSystem_.exists(target)) {
@@ -104,7 +107,7 @@ private:
         targetKey = caseKeyHash(target);
         if (places_.claimedByOther(list_, i, target, targetKey, fileSystem_)) {
             refusal_ = {true, 0};
-        } else if (move(i, target, targetKey)) {
+        } else if (move(i, target, targetKey, false)) {
             return EntryOutcome::Parked;
         } else {
             refusal_ = {true, fileSystem_.lastMoveError()};
@@ -116,8 +119,11 @@ private:
 
     // Every move of the run passes here. The target (with its case key's hash) becomes the
     // entry's path when the move is made; it stays as it is when the move is refused.
-    bool move(std::size_t i, Text& target, std::size_t targetKey) {
-        if (!fileSystem_.moveNoReplace(list_.path(i), target)) {
+    // `planned`: the move is the one planned for the entry (see FileSystem::movePlanned).
+    bool move(std::size_t i, Text& target, std::size_t targetKey, bool planned) {
+        const bool moved = planned ? fileSystem_.movePlanned(i, list_.path(i), target)
+                                   : fileSystem_.moveNoReplace(list_.path(i), target);
+        if (!moved) {
             return false;
         }
         places_.moveTo(list_, i, std::move(target), targetKey, pathChanged_);

@@ -3,6 +3,8 @@
 // implementation before it reaches the system.
 #pragma once
 
+#include <cstddef>
+
 #include "core/text.h"
 
 namespace numora {
@@ -21,6 +23,14 @@ public:
     // same folder. Never replaces anything that is at `to`, a dangling link included: then,
     // as on any other refusal, it returns false and nothing has changed.
     virtual bool moveNoReplace(TextView from, TextView to) = 0;
+
+    // The same move, known to be exactly the one the run planned for `entry` of its list: from
+    // the entry's path when the run began to the target planned then. A journal below takes
+    // it as such (without comparing the names with its plan).
+    virtual bool movePlanned(std::size_t entry, TextView from, TextView to) {
+        (void)entry;
+        return moveNoReplace(from, to);
+    }
 
     // The system's error number (errno) that refused the last move, for telling the user
     // why; 0 when the implementation does not know it.

@@ -1,12 +1,14 @@
 #include "core/journalled_run.h"
 
+#include <algorithm>
+
 #include "core/name_rules.h"
 
 namespace numora {
 
 JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
                                            const PlanSource& plan)
-    : inner_(inner), journal_(journal) {
+    : inner_(inner), journal_(journal), plan_(plan) {
     journal_.planRun(kind, plan);
 }
 
@@ -17,6 +19,21 @@ bool JournalledFileSystem::exists(TextView path) {
 bool JournalledFileSystem::moveNoReplace(TextView from, TextView to) {
     begin();
     journal_.moving(from, to);
+    return tryMove(from, to);
+}
+
+bool JournalledFileSystem::movePlanned(std::size_t entry, TextView from, TextView to) {
+    begin();
+    if (const std::size_t item = plan_.itemOfEntry(entry); item != PlanSource::kNoItem) {
+        journal_.movingAsPlanned(item, from, to);
+    } else {
+        journal_.moving(from, to);
+    }
+    return tryMove(from, to);
+}
+
+// The move announced last, tried.
+bool JournalledFileSystem::tryMove(TextView from, TextView to) {
     if (inner_.moveNoReplace(from, to)) {
         movedAny_ = true;
         return true;
@@ -60,6 +77,13 @@ PlannedMoveParts ConvertPlan::at(std::size_t i) const {
     const std::size_t entry = moved_[i];
     const TextView path = list_.path(entry);
     return {path, folderOf(path, list_.pathStyle()), list_.newName(entry)};
+}
+
+std::size_t ConvertPlan::itemOfEntry(std::size_t entry) const {
+    const auto found = std::lower_bound(moved_.begin(), moved_.end(), entry);
+    return found != moved_.end() && *found == entry
+               ? static_cast<std::size_t>(found - moved_.begin())
+               : kNoItem;
 }
 
 std::vector<PlannedMove> convertPlan(const EntryList& list) {

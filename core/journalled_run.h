@@ -22,6 +22,7 @@ public:
 
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
+    bool movePlanned(std::size_t entry, TextView from, TextView to) override;
 
     // Records the plan now, if it is not recorded yet.
     void begin();
@@ -32,8 +33,11 @@ public:
     bool movedAny() const { return movedAny_; }
 
 private:
+    bool tryMove(TextView from, TextView to);
+
     FileSystem& inner_;
     RunJournal& journal_;
+    const PlanSource& plan_;
     bool begun_ = false;
     bool movedAny_ = false;
 };
@@ -45,6 +49,7 @@ public:
     explicit ConvertPlan(const EntryList& list);
     std::size_t size() const override { return moved_.size(); }
     PlannedMoveParts at(std::size_t i) const override;
+    std::size_t itemOfEntry(std::size_t entry) const override;
 
 private:
     const EntryList& list_;

@@ -48,9 +48,17 @@ struct PlannedMoveParts {
 
 class PlanSource {
 public:
+    static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+
     virtual ~PlanSource() = default;
     virtual std::size_t size() const = 0;
     virtual PlannedMoveParts at(std::size_t i) const = 0;
+    // The planned move of entry `entry` of the run's list, or kNoItem (plans not made from a
+    // list have none).
+    virtual std::size_t itemOfEntry(std::size_t entry) const {
+        (void)entry;
+        return kNoItem;
+    }
 };
 
 // A plan held as PlannedMoves.
@@ -84,6 +92,12 @@ public:
     }
     // Written before the move is tried.
     virtual void moving(TextView from, TextView to) = 0;
+    // The same for a move known to be planned move `item`, exactly as planned (from and to are
+    // its path and target). A journal that can say so more briefly does.
+    virtual void movingAsPlanned(std::size_t item, TextView from, TextView to) {
+        (void)item;
+        moving(from, to);
+    }
     // The move announced last did not happen.
     virtual void refused() = 0;
     virtual void endRun() = 0;

@@ -349,26 +349,38 @@ bool JournalFile::isPlannedMove(std::size_t i) const {
            to.substr(p.folderSize) == target;
 }
 
+void JournalFile::appendPlannedMove(std::size_t item) {
+    char record[32];
+    record[0] = 't';
+    char* end = std::to_chars(record + 1, record + sizeof record - 1, item).ptr;
+    *end++ = '\n';
+    nextPlanned_ = item + 1;
+    append(std::string_view(record, static_cast<std::size_t>(end - record)));
+}
+
+void JournalFile::movingAsPlanned(std::size_t item, TextView from, TextView to) {
+    if (intact() && map_ != nullptr && item < planned_.size()) {
+        appendPlannedMove(item);
+    } else {
+        moving(from, to);
+    }
+}
+
 void JournalFile::moving(TextView from, TextView to) {
     from_.clear();
     appendEncodedFileName(from_, from);
     to_.clear();
     appendEncodedFileName(to_, to);
-    buffer_.clear();
     if (intact() && map_ != nullptr) {
         const std::size_t end = std::min(planned_.size(), nextPlanned_ + kPlanLookAhead);
         for (std::size_t i = nextPlanned_; i < end; ++i) {
             if (isPlannedMove(i)) {
-                char digits[24];
-                buffer_ += 't';
-                buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
-                buffer_ += '\n';
-                nextPlanned_ = i + 1;
-                append(buffer_);
+                appendPlannedMove(i);
                 return;
             }
         }
     }
+    buffer_.clear();
     buffer_ += "m ";
     addName(from_);
     buffer_ += ' ';

@@ -53,6 +53,7 @@ public:
     // Makes the file (hidden until the plan is in it) and writes the plan.
     void beginRun() override;
     void moving(TextView from, TextView to) override;
+    void movingAsPlanned(std::size_t item, TextView from, TextView to) override;
     void refused() override;
     // Marks the run finished and removes the folder's older journals.
     void endRun() override;
@@ -72,6 +73,7 @@ private:
     bool append(std::string_view bytes);
     std::size_t addName(std::string_view bytes);
     bool isPlannedMove(std::size_t i) const;
+    void appendPlannedMove(std::size_t item);
     bool grow(std::size_t needed);
     void prepare(std::size_t needed);
     bool setState(char state);

@@ -12,6 +12,7 @@
 #include "core/journalled_run.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
+#include "platform/posix_file_system.h"
 #include "scratch_folder.h"
 
 namespace numora {
@@ -151,6 +152,56 @@ TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
     EXPECT_NE(bytes.find("q 4:/d/a 1:b\nq 4:/d/b 1:c\n"), std::string::npos);
     EXPECT_NE(bytes.find("t0\nr\nm 4:/d/a 14:/d/b.faultname\nt1\nt3\nm 4:/e/c"),
               std::string::npos);
+}
+
+// The moves a real Convert makes, as the disk saw them.
+class RecordingFileSystem final : public FileSystem {
+public:
+    std::vector<RunRecord::Move> moves;
+
+    bool exists(TextView path) override { return inner_.exists(path); }
+    bool moveNoReplace(TextView from, TextView to) override {
+        const bool moved = inner_.moveNoReplace(from, to);
+        moves.push_back({Text(from), Text(to), !moved});
+        return moved;
+    }
+
+private:
+    PosixFileSystem inner_;
+};
+
+// Convert tells its journal which moves are exactly as planned (written "t"); a chain whose
+// link is taken parks an item and brings it back, moves that are not as planned. Read back,
+// the journal holds the moves the disk saw.
+TEST(JournalFile, AConvertReadsBackAsTheMovesItMade) {
+    ScratchFolder scratch;
+    const std::string d = scratch.path() + "/d";
+    createItems(scratch.path(), {"d/", "d/a", "d/b", "d/x"});
+    EntryList list;
+    for (const char* name : {"a", "b", "x"}) {
+        list.appendPath(decodeFileName(d + "/" + name));
+    }
+    list.AddListItems(0);
+    list.setNewName(0, u"b");  // taken by the next entry until it has moved: parked first
+    list.setNewName(1, u"c");
+    list.setNewName(2, u"y");
+    RecordingFileSystem disk;
+    JournalFile journal(scratch.path() + "/state");
+    convertWithJournal(list, disk, journal);
+    ASSERT_TRUE(journal.intact());
+
+    JournalState state{};
+    const RunRecord record = readBack(journal, state);
+    EXPECT_TRUE(record.finished);
+    ASSERT_EQ(record.moves.size(), disk.moves.size());
+    for (std::size_t i = 0; i < disk.moves.size(); ++i) {
+        EXPECT_EQ(record.moves[i].from, disk.moves[i].from) << i;
+        EXPECT_EQ(record.moves[i].to, disk.moves[i].to) << i;
+        EXPECT_EQ(record.moves[i].refused, disk.moves[i].refused) << i;
+    }
+    const std::string bytes = readWholeFile(journal.path());
+    EXPECT_NE(bytes.find("\nt1\nt2\n"), std::string::npos) << bytes;  // b -> c, x -> y
+    EXPECT_NE(bytes.find(".faultname"), std::string::npos) << bytes;
 }
 
 TEST(JournalFile, ARecordCutShortIsIgnored) {
