@@ -1,6 +1,8 @@
 #include "core/journalled_run.h"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 
 #include "core/name_rules.h"
 
@@ -9,7 +11,33 @@ namespace numora {
 JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
                                            const PlanSource& plan)
     : inner_(inner), journal_(journal), plan_(plan) {
-    journal_.planRun(kind, plan);
+    try {
+        planner_ = std::thread([this, kind] {
+            try {
+                journal_.planRun(kind, plan_);
+            } catch (...) {
+                planFailure_ = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        journal_.planRun(kind, plan_);  // no thread to be had
+    }
+}
+
+JournalledFileSystem::~JournalledFileSystem() {
+    if (planner_.joinable()) {
+        planner_.join();
+    }
+}
+
+// What the planning thread threw is thrown here, once.
+void JournalledFileSystem::waitForPlan() {
+    if (planner_.joinable()) {
+        planner_.join();
+    }
+    if (planFailure_) {
+        std::rethrow_exception(std::exchange(planFailure_, nullptr));
+    }
 }
 
 bool JournalledFileSystem::exists(TextView path) {
@@ -43,6 +71,7 @@ bool JournalledFileSystem::tryMove(TextView from, TextView to) {
 }
 
 void JournalledFileSystem::begin() {
+    waitForPlan();
     if (!begun_) {
         begun_ = true;
         journal_.beginRun();

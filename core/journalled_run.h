@@ -2,6 +2,8 @@
 // and Convert with its journal.
 #pragma once
 
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "core/convert.h"
@@ -13,12 +15,17 @@ namespace numora {
 
 // Hands every look and move on to the file system underneath, and writes each move to the
 // journal: announced before it is tried, followed by refused() when it did not happen. The
-// plan is handed to the journal when this is made (and read then); it is written just before
-// the first move (or at begin()), so a run that moves nothing leaves no journal.
+// plan is handed to the journal when this is made, on a thread of its own, so that the run
+// prepares itself meanwhile; it is recorded just before the first move (or at begin()), so a
+// run that moves nothing leaves no journal. Until then the plan's source is read on that
+// thread: the run changes no path of its list before its first move.
 class JournalledFileSystem final : public FileSystem {
 public:
     JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
                          const PlanSource& plan);
+    ~JournalledFileSystem() override;
+    JournalledFileSystem(const JournalledFileSystem&) = delete;
+    JournalledFileSystem& operator=(const JournalledFileSystem&) = delete;
 
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
@@ -34,12 +41,15 @@ public:
 
 private:
     bool tryMove(TextView from, TextView to);
+    void waitForPlan();
 
     FileSystem& inner_;
     RunJournal& journal_;
     const PlanSource& plan_;
     bool begun_ = false;
     bool movedAny_ = false;
+    std::thread planner_;
+    std::exception_ptr planFailure_;  // what the planning thread threw
 };
 
 // Convert's plan: the path and target of every entry whose target is not its path (the

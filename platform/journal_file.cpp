@@ -191,6 +191,9 @@ JournalFile::JournalFile(std::string folder, std::string path, int fd)
     : folder_(std::move(folder)), path_(std::move(path)), fd_(fd) {}
 
 JournalFile::~JournalFile() {
+    if (!hidden_.empty()) {
+        ::unlink(hidden_.c_str());  // planned, never begun: the run moved nothing
+    }
     if (map_ != nullptr) {
         ::munmap(map_, capacity_);
         // The unused, zeroed end of the mapping goes.
@@ -272,16 +275,21 @@ std::size_t JournalFile::addName(std::string_view bytes) {
     return at;
 }
 
-// The plan's records are made ready here and written by beginRun(): "q" where the target is
-// in the path's folder (the record holds the new name only), "p" otherwise. Where each
-// planned move's bytes lie is kept, so that a move made as planned can be written as "t" and
-// its index.
+// The file is made here, hidden, and the plan is written into it: "q" where the target is in
+// the path's folder (the record holds the new name only), "p" otherwise. Where each planned
+// move's bytes lie is kept, so that a move made as planned can be written as "t" and its
+// index. beginRun() shows the file; a run that never begins removes it again.
 void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
+    planned_.clear();
+    if (!makeHidden()) {
+        intact_ = false;
+        return;
+    }
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
-    planned_.clear();
+    append(buffer_);
     planned_.reserve(plan.size());
-    for (std::size_t i = 0; i < plan.size(); ++i) {
+    for (std::size_t i = 0; i < plan.size() && intact(); ++i) {
         const PlannedMoveParts item = plan.at(i);
         const std::size_t slash = item.path.rfind(u'/');
         const bool inFolder = !item.targetFolder.empty() && slash != TextView::npos &&
@@ -293,27 +301,24 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
             appendEncodedFileName(to_, item.targetFolder);
         }
         appendEncodedFileName(to_, item.targetName);
-        if (i == 0) {
-            // Room for records about this long, so that the text is not copied as it grows.
-            buffer_.reserve(buffer_.size() + plan.size() * (from_.size() + to_.size() + 16));
-        }
-        buffer_ += inFolder ? "q " : "p ";
+        buffer_.assign(inFolder ? "q " : "p ");
         PlannedBytes bytes;
-        bytes.pathAt = addName(from_);
+        bytes.pathAt = used_ + addName(from_);
         bytes.pathSize = from_.size();
         bytes.folderSize = inFolder ? folderOf(from_).size() : 0;
         buffer_ += ' ';
-        bytes.targetAt = addName(to_);
+        bytes.targetAt = used_ + addName(to_);
         bytes.targetSize = to_.size();
         buffer_ += '\n';
+        append(buffer_);
         planned_.push_back(bytes);
     }
 }
 
-void JournalFile::beginRun() {
-    if (fd_ >= 0 || buffer_.empty() || !posix::makePrivateFolders(folder_)) {
-        intact_ = false;
-        return;
+// The file, hidden until its plan is in it, locked and mapped.
+bool JournalFile::makeHidden() {
+    if (fd_ >= 0 || !posix::makePrivateFolders(folder_)) {
+        return false;
     }
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
@@ -321,16 +326,24 @@ void JournalFile::beginRun() {
     std::snprintf(name, sizeof name, "%020lld-%d.journal",
                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                   static_cast<int>(::getpid()));
-    const std::string hidden = folder_ + "/." + name;
-    fd_ = ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    name_ = name;
+    hidden_ = folder_ + "/." + name_;
+    fd_ = ::open(hidden_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        hidden_.clear();
+        return false;
+    }
+    return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+void JournalFile::beginRun() {
+    if (!intact() || hidden_.empty()) {
         intact_ = false;
         return;
     }
-    if (append(buffer_)) {
-        path_ = folder_ + "/" + name;
-        intact_ = ::rename(hidden.c_str(), path_.c_str()) == 0;
-    }
+    path_ = folder_ + "/" + name_;
+    intact_ = ::rename(hidden_.c_str(), path_.c_str()) == 0;
+    hidden_.clear();
     buffer_.clear();
     buffer_.shrink_to_fit();
 }

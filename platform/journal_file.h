@@ -49,8 +49,9 @@ public:
     JournalFile& operator=(const JournalFile&) = delete;
 
     using RunJournal::beginRun;
+    // Makes the file, hidden until the run begins, and writes the plan into it.
     void planRun(RunKind kind, const PlanSource& plan) override;
-    // Makes the file (hidden until the plan is in it) and writes the plan.
+    // Shows the file. A journal let go without it is removed: its run moved nothing.
     void beginRun() override;
     void moving(TextView from, TextView to) override;
     void movingAsPlanned(std::size_t item, TextView from, TextView to) override;
@@ -70,6 +71,7 @@ public:
     bool close();
 
 private:
+    bool makeHidden();
     bool append(std::string_view bytes);
     std::size_t addName(std::string_view bytes);
     bool isPlannedMove(std::size_t i) const;
@@ -80,6 +82,8 @@ private:
 
     std::string folder_;
     std::string path_;
+    std::string name_;    // the file's name, without the dot that hides it
+    std::string hidden_;  // the hidden file's path until the run begins
     int fd_ = -1;
     bool intact_ = true;
     char* map_ = nullptr;

@@ -154,6 +154,30 @@ TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
               std::string::npos);
 }
 
+// The plan goes into a hidden file, shown when the run begins; a run that never begins (it
+// moved nothing) leaves no file.
+TEST(JournalFile, IsHiddenUntilItsRunBeginsAndGoesWhenItNeverDoes) {
+    ScratchFolder scratch;
+    const std::vector<PlannedMove> plan = {{u"/d/a", u"/d/b"}};
+    {
+        JournalFile journal(scratch.path());
+        journal.planRun(RunKind::Convert, PlannedMoves(plan));
+        const std::vector<std::string> planned = journalsIn(scratch.path());
+        ASSERT_EQ(planned.size(), 1u);
+        EXPECT_EQ(planned[0][0], '.');
+    }
+    EXPECT_TRUE(journalsIn(scratch.path()).empty());
+
+    JournalFile journal(scratch.path());
+    journal.planRun(RunKind::Convert, PlannedMoves(plan));
+    journal.beginRun();
+    ASSERT_TRUE(journal.intact());
+    const std::vector<std::string> begun = journalsIn(scratch.path());
+    ASSERT_EQ(begun.size(), 1u);
+    EXPECT_NE(begun[0][0], '.');
+    EXPECT_EQ(scratch.path() + "/" + begun[0], journal.path());
+}
+
 // The moves a real Convert makes, as the disk saw them.
 class RecordingFileSystem final : public FileSystem {
 public:
