@@ -113,11 +113,15 @@ std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
             }
         }
     }
+    // Copied rather than moved: the copies lie in memory in the order of the list, where the
+    // originals lie in the order the drop named them (a folder's reading: no order at all).
+    // Every later pass over the list (Update, Convert) then reads its paths one after another
+    // instead of all over the memory, which is worth far more than the copying costs.
     std::vector<Text> paths;
     paths.reserve(taken);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (take[i]) {
-            paths.push_back(std::move(batch[i]));
+            paths.emplace_back(batch[i]);
         }
     }
     return paths;
