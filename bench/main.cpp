@@ -5,6 +5,8 @@
 // figure is the median of a benchmark's repetitions where it has them.
 #include <benchmark/benchmark.h>
 
+#include "platform/process_memory.h"
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -82,6 +84,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    numora::keepFreedMemory();  // as the program does when it starts
     // The repetitions of the benchmarks are interleaved in a random order, so that a machine
     // that slows down or speeds up during the run weighs on every figure alike, and the ratios
     // stay true. An option given on the command line comes later and wins.

@@ -3,6 +3,7 @@
 #include "core/raised_error.h"
 #include "platform/command_line_args.h"
 #include "platform/posix_file_system.h"
+#include "platform/process_memory.h"
 #include "ui/application_icon.h"
 #include "ui/main_window.h"
 #include "ui/start_up_recovery.h"
@@ -23,6 +24,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 int runApplication(int argc, char** argv) {
+    keepFreedMemory();
     // Every parameter is a path, so Qt is given none of them: it would take -platform,
     // -reverse, -stylesheet and its other options for its own and act on them.
     std::vector<Text> parameters = commandLineParameters(argc, argv);
