@@ -75,11 +75,13 @@ private:
             return EntryOutcome::Missing;
         }
         const std::size_t folderSize = lastSeparatorPosition(path, list_.pathStyle());
-        if (TextView(path).substr(folderSize) == TextView(list_.newName(i))) {
+        if (sameText(TextView(path).substr(folderSize), list_.newName(i))) {
             return EntryOutcome::Unchanged;  // with no text made: most entries of a second pass
         }
-        Text target = path.substr(0, folderSize);
-        target += list_.newName(i);
+        // Made once, with room for the parking suffix.
+        Text target;
+        target.reserve(folderSize + list_.newName(i).size() + kParkingSuffix.size());
+        target.append(path, 0, folderSize).append(list_.newName(i));
         if (nameNoItemCanHave(list_.newName(i))) {
             refusal_ = {false, 0};
             return EntryOutcome::Refused;

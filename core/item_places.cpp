@@ -130,7 +130,7 @@ ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(lis
             continue;
         }
         const TextView folder = folderOf(list.path(i), style);
-        if (previousHolders == nullptr || folder != previousFolder) {
+        if (previousHolders == nullptr || !sameText(folder, previousFolder)) {
             previousHolders = &holdersOf(holdersOf, folder);
             previousFolder = folder;
         }
@@ -218,7 +218,7 @@ bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView t
     const bool claimed = anyClaim(key, [&](std::size_t j) {
         const Text& path = list.path(j);
         return j != i &&
-               (path == target || (sameCaseKey(path, target) && !fileSystem.exists(path)));
+               (sameText(path, target) || (sameCaseKey(path, target) && !fileSystem.exists(path)));
     });
     return claimed || (folders_.count(key) != 0 && folderHoldsClaim(list, i, target, fileSystem));
 }

@@ -108,11 +108,19 @@ PlannedMoveParts ConvertPlan::at(std::size_t i) const {
     return {path, folderOf(path, list_.pathStyle()), list_.newName(entry)};
 }
 
+// Convert asks in the order of the entries, mostly: the item after the last one found is
+// looked at first.
 std::size_t ConvertPlan::itemOfEntry(std::size_t entry) const {
+    if (nextItem_ < moved_.size() && moved_[nextItem_] == entry) {
+        return nextItem_++;
+    }
     const auto found = std::lower_bound(moved_.begin(), moved_.end(), entry);
-    return found != moved_.end() && *found == entry
-               ? static_cast<std::size_t>(found - moved_.begin())
-               : kNoItem;
+    if (found == moved_.end() || *found != entry) {
+        return kNoItem;
+    }
+    const auto item = static_cast<std::size_t>(found - moved_.begin());
+    nextItem_ = item + 1;
+    return item;
 }
 
 std::vector<PlannedMove> convertPlan(const EntryList& list) {

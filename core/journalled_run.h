@@ -64,6 +64,7 @@ public:
 private:
     const EntryList& list_;
     std::vector<std::size_t> moved_;  // the entries planned to move
+    mutable std::size_t nextItem_ = 0;  // after the item itemOfEntry() found last
 };
 
 // The same plan as texts.

@@ -12,12 +12,9 @@ bool isSeparator(char16_t c, PathStyle style) {
 }
 
 std::size_t lastSeparatorPosition(TextView path, PathStyle style) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (isSeparator(path[i - 1], style)) {
-            return i;
-        }
-    }
-    return 0;
+    const std::size_t at =
+        style == PathStyle::Posix ? path.rfind(u'/') : path.find_last_of(u"\\:");
+    return at == TextView::npos ? 0 : at + 1;
 }
 
 Text directoryPrefix(TextView path, PathStyle style) {
@@ -62,10 +59,6 @@ Text asciiLower(TextView text) {
         c = asciiLower(c);
     }
     return out;
-}
-
-bool sameText(TextView a, TextView b) {
-    return a == b;
 }
 
 bool sameTextAsciiNoCase(TextView a, TextView b) {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/text.h"
 
@@ -38,7 +39,13 @@ Text asciiLower(TextView text);
 inline char16_t asciiLower(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
 }
-bool sameText(TextView a, TextView b);
+// Whether two texts are the same, code unit for code unit: what == says, compared as bytes
+// (the library compares UTF-16 texts one unit at a time, for their order, which sameness does
+// not need). Made for the comparisons per entry of long lists.
+inline bool sameText(TextView a, TextView b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 bool sameTextAsciiNoCase(TextView a, TextView b);
 
 // Smallest 1-based position of needle in text; 0 when none, when either is empty, or when

@@ -109,7 +109,7 @@ FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading 
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TextView path = list.path(i);
         const TextView prefix = path.substr(0, lastSeparatorPosition(path, list.pathStyle()));
-        if (folder == nullptr || prefix != previous) {
+        if (folder == nullptr || !sameText(prefix, previous)) {
             previous = prefix;
             folder = &folders_[encodeFileName(prefix)];
         }
@@ -206,7 +206,7 @@ FolderListingFileSystem::Folder* FolderListingFileSystem::readFolderOf(const std
 
 bool FolderListingFileSystem::exists(TextView path) {
     waitForReadings();
-    if (path != lastText_) {
+    if (!sameText(path, lastText_)) {
         lastText_ = path;
         lastValid_ = posix::encodePath(path, lastBytes_);
     }
@@ -265,7 +265,7 @@ bool FolderListingFileSystem::moveInReadFolder(const std::string& from, const st
 
 bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
     waitForReadings();
-    if (from != lastText_) {
+    if (!sameText(from, lastText_)) {
         lastText_ = from;
         lastValid_ = posix::encodePath(from, lastBytes_);
     }

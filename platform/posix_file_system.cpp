@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "core/name_rules.h"
 #include "platform/file_name_codec.h"
 
 namespace numora {
@@ -158,7 +159,7 @@ bool moveNoReplace(const char* from, const char* to) {
 }  // namespace posix
 
 bool PosixFileSystem::encodeFrom(TextView path) {
-    if (path != fromText_) {
+    if (!sameText(path, fromText_)) {
         fromText_ = path;
         fromValid_ = posix::encodePath(path, from_);
     }
