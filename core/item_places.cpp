@@ -145,7 +145,7 @@ bool ItemPlaces::anyClaim(std::size_t hash, Visit visit) const {
     const std::size_t mask = slots_.size() - 1;
     const auto stored = static_cast<std::uint32_t>(hash);
     for (std::size_t k = hash & mask; slots_[k].entry != kFree; k = (k + 1) & mask) {
-        if (slots_[k].hash == stored && slots_[k].entry != kGone && visit(slots_[k].entry)) {
+        if (slots_[k].hash == stored && isLive(k) && visit(slots_[k].entry)) {
             return true;
         }
     }
@@ -155,16 +155,18 @@ bool ItemPlaces::anyClaim(std::size_t hash, Visit visit) const {
 void ItemPlaces::insertSlot(std::size_t hash, std::size_t entry) {
     if (2 * (slotsUsed_ + 1) > slots_.size()) {
         // Made anew without the released slots, larger when the live ones need it.
+        std::vector<bool> live(slots_.size(), false);
+        std::size_t liveCount = 0;
+        for (std::size_t k = 0; k < slots_.size(); ++k) {
+            live[k] = isLive(k);
+            liveCount += live[k] ? 1 : 0;
+        }
         std::vector<Slot> old;
         old.swap(slots_);
-        std::size_t live = 0;
-        for (const Slot& slot : old) {
-            live += slot.entry < kGone ? 1 : 0;
-        }
-        slots_.resize(4 * (live + 1) > old.size() ? 2 * old.size() : old.size());
+        slots_.resize(4 * (liveCount + 1) > old.size() ? 2 * old.size() : old.size());
         slotsUsed_ = 0;
         for (std::size_t k = 0; k < old.size(); ++k) {
-            if (old[k].entry < kGone) {
+            if (live[k]) {
                 // The stored half is the hash's low half, which is all the probe start uses.
                 insertSlot(old[k].hash, old[k].entry);
             }
@@ -172,10 +174,10 @@ void ItemPlaces::insertSlot(std::size_t hash, std::size_t entry) {
     }
     const std::size_t mask = slots_.size() - 1;
     std::size_t k = hash & mask;
-    while (slots_[k].entry < kGone) {
+    while (slots_[k].entry != kFree) {
         k = (k + 1) & mask;
     }
-    slotsUsed_ += slots_[k].entry == kFree ? 1 : 0;
+    ++slotsUsed_;
     slots_[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entry)};
     slotOf_[entry] = static_cast<std::uint32_t>(k);
 }
@@ -184,11 +186,10 @@ void ItemPlaces::claim(const EntryList& list, std::size_t i) {
     insertSlot(caseKeyHash(list.path(i)), i);
 }
 
+// The slot stays where it is, dead: the table is not touched (a look at it costs far more
+// than the store, with the system's move in between).
 void ItemPlaces::release(std::size_t i) {
-    if (const std::uint32_t k = slotOf_[i]; k < slots_.size() && slots_[k].entry == i) {
-        slots_[k].entry = kGone;
-        slotOf_[i] = kFree;
-    }
+    slotOf_[i] = kFree;
 }
 
 void ItemPlaces::noteFolders(TextView path, PathStyle style) {

@@ -71,17 +71,21 @@ private:
     // Tens of thousands of claims change in a run: one look at a flat table each.
     // Eight bytes a slot: a table of a hundred thousand claims stays in a few megabytes.
     // Paths whose hashes share the stored half are told apart by comparing the paths.
+    // A released claim leaves its slot as it is: a slot counts only while it is its owner's
+    // slot (slotOf_), and the dead ones go when the table is made anew.
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t entry = kFree;
     };
     static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // never used
-    static constexpr std::uint32_t kGone = 0xFFFFFFFE;  // released
+    bool isLive(std::size_t k) const {
+        return slots_[k].entry != kFree && slotOf_[slots_[k].entry] == k;
+    }
     void insertSlot(std::size_t hash, std::size_t entry);
     template <typename Visit>  // bool visit(std::size_t owner): true stops the walk
     bool anyClaim(std::size_t hash, Visit visit) const;
     std::vector<Slot> slots_;
-    std::size_t slotsUsed_ = 0;          // slots ever used since the table was made: live and gone
+    std::size_t slotsUsed_ = 0;          // slots used since the table was made: live and dead
     std::vector<std::uint32_t> slotOf_;  // each owner's live slot (kFree: none)
 
     // Hashes of the case keys of every folder that holds or held a claimed path.
