@@ -15,6 +15,7 @@
 
 #include "core/name_rules.h"
 #include "platform/file_name_codec.h"
+#include "platform/name_sort.h"
 
 namespace numora {
 namespace {
@@ -185,7 +186,7 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
             folder.names.emplace_back(entry->d_name);
         }
     }
-    std::sort(folder.names.begin(), folder.names.end());
+    sortByBytes(folder.names);
     folder.gone.assign(folder.names.size(), false);
     folder.read = true;
     ++foldersRead_;
