@@ -205,19 +205,25 @@ FolderListingFileSystem::Folder* FolderListingFileSystem::readFolderOf(const std
     return found->second.read ? &found->second : nullptr;
 }
 
-bool FolderListingFileSystem::exists(TextView path) {
-    waitForReadings();
-    if (!sameText(path, lastText_)) {
+// Convert looks at an item and then moves it: the path taken last is kept encoded, with the
+// reading of its folder.
+bool FolderListingFileSystem::takeLast(TextView path) {
+    if (!sameText(path, lastText_) || !lastFolderKnown_) {
         lastText_ = path;
         lastValid_ = posix::encodePath(path, lastBytes_);
+        lastFolder_ = lastValid_ ? readFolderOf(lastBytes_) : nullptr;
+        lastFolderKnown_ = true;
     }
-    if (!lastValid_) {
+    return lastValid_;
+}
+
+bool FolderListingFileSystem::exists(TextView path) {
+    waitForReadings();
+    if (!takeLast(path)) {
         return false;
     }
-    if (Folder* folder = readFolderOf(lastBytes_)) {
-        if (folder->present(splitPath(lastBytes_).second)) {
-            return true;
-        }
+    if (lastFolder_ != nullptr && lastFolder_->present(splitPath(lastBytes_).second)) {
+        return true;
     }
     return posix::exists(lastBytes_.c_str());
 }
@@ -235,22 +241,23 @@ void FolderListingFileSystem::forgetFoldersUnder(std::string_view path) {
     while (it != folders_.end() && std::string_view(it->first).starts_with(path)) {
         if (it->first.size() > path.size() && it->first[path.size()] == '/') {
             it = folders_.erase(it);
+            lastFolderKnown_ = false;  // it may have been the reading it held
         } else {
             ++it;
         }
     }
 }
 
-// The move by the handle of the folder that holds both names, where that folder was read and
-// its file system takes the no-replace flag; false when it was not tried.
-bool FolderListingFileSystem::moveInReadFolder(const std::string& from, const std::string& to,
-                                               bool& moved) {
-    const auto [fromFolder, fromName] = splitPath(from);
+// The move of the path taken last to `to` by the handle of the folder that holds both names,
+// where that folder was read and its file system takes the no-replace flag; false when it was
+// not tried.
+bool FolderListingFileSystem::moveInReadFolder(const std::string& to, bool& moved) {
+    Folder* folder = lastFolder_;
+    const auto [fromFolder, fromName] = splitPath(lastBytes_);
     const auto [toFolder, toName] = splitPath(to);
     if (fromFolder != toFolder || !isNameInFolder(toName)) {
         return false;
     }
-    Folder* folder = readFolderOf(from);
     if (folder == nullptr || folder->handle.fd < 0 || !folder->handle.takesNoReplace) {
         return false;
     }
@@ -266,16 +273,12 @@ bool FolderListingFileSystem::moveInReadFolder(const std::string& from, const st
 
 bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
     waitForReadings();
-    if (!sameText(from, lastText_)) {
-        lastText_ = from;
-        lastValid_ = posix::encodePath(from, lastBytes_);
-    }
-    if (!lastValid_ || !posix::encodePath(to, to_)) {
+    if (!takeLast(from) || !posix::encodePath(to, to_)) {
         lastMoveError_ = EINVAL;
         return false;
     }
     bool moved = false;
-    if (!moveInReadFolder(lastBytes_, to_, moved)) {
+    if (!moveInReadFolder(to_, moved)) {
         moved = posix::moveNoReplace(lastBytes_.c_str(), to_.c_str());
     }
     if (!moved) {
@@ -286,7 +289,9 @@ bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
         return false;
     }
     lastMoveError_ = 0;
-    forgetName(lastBytes_);
+    if (lastFolder_ != nullptr) {
+        lastFolder_->takeOut(splitPath(lastBytes_).second);
+    }
     // Readings of folders inside the moved item name what is now elsewhere.
     forgetFoldersUnder(lastBytes_);
     forgetFoldersUnder(to_);

@@ -101,7 +101,8 @@ private:
     void waitForReadings();
     void forgetName(const std::string& path);
     void forgetFoldersUnder(std::string_view path);
-    bool moveInReadFolder(const std::string& from, const std::string& to, bool& moved);
+    bool takeLast(TextView path);
+    bool moveInReadFolder(const std::string& to, bool& moved);
 
     Reading reading_;
     std::map<std::string, Folder, std::less<>>
@@ -109,10 +110,12 @@ private:
     std::size_t foldersRead_ = 0;
     std::thread reader_;  // reads every folder once, then ends
 
-    // Convert tests an item and then moves it: the path encoded last is kept.
+    // Convert tests an item and then moves it: the path taken last is kept encoded.
     Text lastText_;
     std::string lastBytes_;
     bool lastValid_ = true;
+    Folder* lastFolder_ = nullptr;  // the reading of its folder (when read)
+    bool lastFolderKnown_ = false;
     std::string to_;
     int lastMoveError_ = 0;
 };
