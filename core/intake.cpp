@@ -32,10 +32,15 @@ IntakeResult addRows(EntryList& list, std::size_t rowsBefore, const RowHooks& ho
 void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
     const std::vector<std::size_t> order =
         collator.stableOrder(std::vector<TextView>(batch.begin(), batch.end()));
+    // Copied rather than moved: the copies lie in memory in the order of the list, where the
+    // originals lie in the order the batch named them (a folder's reading: no order at all).
+    // Every later pass over the list (Update, Convert) then reads its paths one after another
+    // instead of all over the memory, which is worth far more than the copying costs; and the
+    // originals go in the order they were made.
     std::vector<Text> sorted;
     sorted.reserve(batch.size());
     for (std::size_t from : order) {
-        sorted.push_back(std::move(batch[from]));
+        sorted.emplace_back(batch[from]);
     }
     batch = std::move(sorted);
 }
@@ -113,15 +118,11 @@ std::vector<Text> pathsToTake(const EntryList& list, std::vector<Text> batch,
             }
         }
     }
-    // Copied rather than moved: the copies lie in memory in the order of the list, where the
-    // originals lie in the order the drop named them (a folder's reading: no order at all).
-    // Every later pass over the list (Update, Convert) then reads its paths one after another
-    // instead of all over the memory, which is worth far more than the copying costs.
     std::vector<Text> paths;
     paths.reserve(taken);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (take[i]) {
-            paths.emplace_back(batch[i]);
+            paths.push_back(std::move(batch[i]));
         }
     }
     return paths;
