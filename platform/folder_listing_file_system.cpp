@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,12 +96,6 @@ void FolderListingFileSystem::Folder::takeOut(std::string_view name) {
     }
 }
 
-FolderListingFileSystem::Handle::~Handle() {
-    if (fd >= 0) {
-        ::close(fd);
-    }
-}
-
 FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading reading)
     : reading_(reading) {
     Text previous;
@@ -167,18 +160,9 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     if (::access(open.c_str(), X_OK) != 0) {
         return;
     }
-    // One open folder serves both the reading (through a second descriptor of it, which the
-    // reading closes) and the moves.
-    folder.handle.fd = ::open(open.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int readingFd =
-        folder.handle.fd >= 0 ? ::fcntl(folder.handle.fd, F_DUPFD_CLOEXEC, 0) : -1;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
-        readingFd >= 0 ? ::fdopendir(readingFd) : nullptr, ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(open.c_str()), ::closedir);
     if (dir == nullptr) {
-        if (readingFd >= 0) {
-            ::close(readingFd);
-        }
-        return;  // the handle closes with the file system
+        return;
     }
     folder.names.reserve(folder.listedItems);
     while (const dirent* entry = ::readdir(dir.get())) {
@@ -248,40 +232,13 @@ void FolderListingFileSystem::forgetFoldersUnder(std::string_view path) {
     }
 }
 
-// The move of the path taken last to `to` by the handle of the folder that holds both names,
-// where that folder was read and its file system takes the no-replace flag; false when it was
-// not tried.
-bool FolderListingFileSystem::moveInReadFolder(const std::string& to, bool& moved) {
-    Folder* folder = lastFolder_;
-    const auto [fromFolder, fromName] = splitPath(lastBytes_);
-    const auto [toFolder, toName] = splitPath(to);
-    if (fromFolder != toFolder || !isNameInFolder(toName)) {
-        return false;
-    }
-    if (folder == nullptr || folder->handle.fd < 0 || !folder->handle.takesNoReplace) {
-        return false;
-    }
-    // The names end their paths, so they end where the paths do.
-    moved = ::renameat2(folder->handle.fd, fromName.data(), folder->handle.fd, toName.data(),
-                        RENAME_NOREPLACE) == 0;
-    if (!moved && (errno == EINVAL || errno == ENOSYS)) {
-        folder->handle.takesNoReplace = false;  // the fallbacks by path take over
-        return false;
-    }
-    return true;
-}
-
 bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
     waitForReadings();
     if (!takeLast(from) || !posix::encodePath(to, to_)) {
         lastMoveError_ = EINVAL;
         return false;
     }
-    bool moved = false;
-    if (!moveInReadFolder(to_, moved)) {
-        moved = posix::moveNoReplace(lastBytes_.c_str(), to_.c_str());
-    }
-    if (!moved) {
+    if (!posix::moveNoReplace(lastBytes_.c_str(), to_.c_str())) {
         lastMoveError_ = errno;
         // Something is not as the reading says (or the names are not valid there).
         forgetName(lastBytes_);

@@ -25,11 +25,6 @@
 // items of a huge folder are looked at faster one by one. Moves are those of
 // PosixFileSystem.
 //
-// A move within a folder that was read names the folder by the handle opened for its reading
-// and the items by their names in it, so the system does not walk the folder's path again for
-// every move; the run's moves of folders end the use of the handles of folders inside them
-// (above), so a handle always names the folder its path names for the run.
-//
 // Example: 100,000 listed files of one folder: one reading, then only renames; 3 listed files
 // of a folder of 100,000: three looks, as before.
 #pragma once
@@ -68,21 +63,9 @@ public:
     std::size_t foldersRead();
 
 private:
-    // An open folder, closed with its reading.
-    class Handle {
-    public:
-        Handle() = default;
-        ~Handle();
-        Handle(const Handle&) = delete;
-        Handle& operator=(const Handle&) = delete;
-        int fd = -1;
-        bool takesNoReplace = true;  // false once the file system refused the no-replace flag
-    };
-
     struct Folder {
         std::size_t listedItems = 0;
         bool read = false;  // false when not worth reading, or unreadable
-        Handle handle;      // open when read
         // Names of files and folders, links excluded, in byte order; and which of them the
         // run has taken out.
         std::vector<std::string> names;
@@ -102,7 +85,6 @@ private:
     void forgetName(const std::string& path);
     void forgetFoldersUnder(std::string_view path);
     bool takeLast(TextView path);
-    bool moveInReadFolder(const std::string& to, bool& moved);
 
     Reading reading_;
     std::map<std::string, Folder, std::less<>>
