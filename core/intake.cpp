@@ -69,9 +69,19 @@ std::size_t ListedPaths::probe(TextView key, std::size_t hash) const {
     return k;
 }
 
+// The path itself in the POSIX style; in the Windows style its lower-case form, made in
+// `lowered`.
+TextView ListedPaths::keyOf(TextView path, Text& lowered) const {
+    if (style_ == PathStyle::Posix) {
+        return path;
+    }
+    lowered = asciiLower(path);
+    return lowered;
+}
+
 bool ListedPaths::IsNewFile(TextView path) const {
-    const Text lowered = style_ == PathStyle::Windows ? asciiLower(path) : Text();
-    const TextView key = style_ == PathStyle::Windows ? TextView(lowered) : path;
+    Text lowered;
+    const TextView key = keyOf(path, lowered);
     return slots_[probe(key, std::hash<TextView>{}(key))] == 0;
 }
 
@@ -83,11 +93,7 @@ bool ListedPaths::addIfNew(TextView path) {
         }
     }
     Text lowered;
-    TextView key = path;
-    if (style_ == PathStyle::Windows) {
-        lowered = asciiLower(path);
-        key = lowered;
-    }
+    TextView key = keyOf(path, lowered);
     const std::size_t hash = std::hash<TextView>{}(key);
     const std::size_t k = probe(key, hash);
     if (slots_[k] != 0) {

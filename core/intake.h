@@ -54,6 +54,7 @@ public:
     bool addIfNew(TextView path);
 
 private:
+    TextView keyOf(TextView path, Text& lowered) const;
     std::size_t probe(TextView key, std::size_t hash) const;
 
     PathStyle style_;

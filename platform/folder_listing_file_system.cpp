@@ -192,13 +192,11 @@ FolderListingFileSystem::Folder* FolderListingFileSystem::readFolderOf(const std
 // Convert looks at an item and then moves it: the path taken last is kept encoded, with the
 // reading of its folder.
 bool FolderListingFileSystem::takeLast(TextView path) {
-    if (!sameText(path, lastText_) || !lastFolderKnown_) {
-        lastText_ = path;
-        lastValid_ = posix::encodePath(path, lastBytes_);
-        lastFolder_ = lastValid_ ? readFolderOf(lastBytes_) : nullptr;
+    if (last_.take(path) || !lastFolderKnown_) {
+        lastFolder_ = last_.valid() ? readFolderOf(last_.bytes()) : nullptr;
         lastFolderKnown_ = true;
     }
-    return lastValid_;
+    return last_.valid();
 }
 
 bool FolderListingFileSystem::exists(TextView path) {
@@ -206,15 +204,22 @@ bool FolderListingFileSystem::exists(TextView path) {
     if (!takeLast(path)) {
         return false;
     }
-    if (lastFolder_ != nullptr && lastFolder_->present(splitPath(lastBytes_).second)) {
+    if (lastFolder_ != nullptr && lastFolder_->present(splitPath(last_.bytes()).second)) {
         return true;
     }
-    return posix::exists(lastBytes_.c_str());
+    return posix::exists(last_.bytes().c_str());
 }
 
 void FolderListingFileSystem::forgetName(const std::string& path) {
     if (Folder* folder = readFolderOf(path)) {
         folder->takeOut(splitPath(path).second);
+    }
+}
+
+// forgetName() of the path taken last, whose folder's reading is at hand.
+void FolderListingFileSystem::forgetLast() {
+    if (lastFolder_ != nullptr) {
+        lastFolder_->takeOut(splitPath(last_.bytes()).second);
     }
 }
 
@@ -238,19 +243,18 @@ bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
         lastMoveError_ = EINVAL;
         return false;
     }
-    if (!posix::moveNoReplace(lastBytes_.c_str(), to_.c_str())) {
+    const std::string& fromBytes = last_.bytes();
+    if (!posix::moveNoReplace(fromBytes.c_str(), to_.c_str())) {
         lastMoveError_ = errno;
         // Something is not as the reading says (or the names are not valid there).
-        forgetName(lastBytes_);
+        forgetLast();
         forgetName(to_);
         return false;
     }
     lastMoveError_ = 0;
-    if (lastFolder_ != nullptr) {
-        lastFolder_->takeOut(splitPath(lastBytes_).second);
-    }
+    forgetLast();
     // Readings of folders inside the moved item name what is now elsewhere.
-    forgetFoldersUnder(lastBytes_);
+    forgetFoldersUnder(fromBytes);
     forgetFoldersUnder(to_);
     return true;
 }

@@ -83,6 +83,7 @@ private:
     void readFolders();
     void waitForReadings();
     void forgetName(const std::string& path);
+    void forgetLast();
     void forgetFoldersUnder(std::string_view path);
     bool takeLast(TextView path);
 
@@ -93,9 +94,7 @@ private:
     std::thread reader_;  // reads every folder once, then ends
 
     // Convert tests an item and then moves it: the path taken last is kept encoded.
-    Text lastText_;
-    std::string lastBytes_;
-    bool lastValid_ = true;
+    posix::EncodedPath last_;
     Folder* lastFolder_ = nullptr;  // the reading of its folder (when read)
     bool lastFolderKnown_ = false;
     std::string to_;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/name_rules.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
@@ -293,7 +294,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         const PlannedMoveParts item = plan.at(i);
         const std::size_t slash = item.path.rfind(u'/');
         const bool inFolder = !item.targetFolder.empty() && slash != TextView::npos &&
-                              item.path.substr(0, slash + 1) == item.targetFolder;
+                              sameText(item.path.substr(0, slash + 1), item.targetFolder);
         from_.clear();
         appendEncodedFileName(from_, item.path);
         to_.clear();

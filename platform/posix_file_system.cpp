@@ -43,6 +43,15 @@ bool encodePath(TextView path, std::string& out) {
     return out.find('\0') == std::string::npos;
 }
 
+bool EncodedPath::take(TextView path) {
+    if (sameText(path, text_)) {
+        return false;
+    }
+    text_ = path;
+    valid_ = encodePath(path, bytes_);
+    return true;
+}
+
 Presence presence(const char* path) {
     struct stat st;
     if (::lstat(path, &st) != 0) {
@@ -159,15 +168,12 @@ bool moveNoReplace(const char* from, const char* to) {
 }  // namespace posix
 
 bool PosixFileSystem::encodeFrom(TextView path) {
-    if (!sameText(path, fromText_)) {
-        fromText_ = path;
-        fromValid_ = posix::encodePath(path, from_);
-    }
-    return fromValid_;
+    from_.take(path);
+    return from_.valid();
 }
 
 bool PosixFileSystem::exists(TextView path) {
-    return encodeFrom(path) && posix::exists(from_.c_str());
+    return encodeFrom(path) && posix::exists(from_.bytes().c_str());
 }
 
 bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
@@ -175,7 +181,7 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
         lastMoveError_ = EINVAL;
         return false;
     }
-    if (posix::moveNoReplace(from_.c_str(), to_.c_str())) {
+    if (posix::moveNoReplace(from_.bytes().c_str(), to_.c_str())) {
         lastMoveError_ = 0;
         return true;
     }

@@ -23,6 +23,23 @@ namespace posix {
 // only.
 bool encodePath(TextView path, std::string& out);
 
+// A path taken as a program text and kept encoded, made anew only when the text changes:
+// Convert looks at an item and then moves it, and asks so about tens of thousands of paths in
+// a row (the buffers are reused).
+class EncodedPath {
+public:
+    // True when `path` is not the text taken last, so its bytes were made anew.
+    bool take(TextView path);
+    // Whether the text has a file name (see encodePath); bytes() is only worth using then.
+    bool valid() const { return valid_; }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    Text text_;
+    std::string bytes_;
+    bool valid_ = true;  // the empty text, encoded
+};
+
 // Path names are NUL-terminated byte strings.
 bool exists(const char* path);
 // What is at a path: an item (as exists() says), nothing, or only a name, a link whose item
@@ -53,15 +70,11 @@ public:
     int lastMoveError() const override { return lastMoveError_; }
 
 private:
-    // Encodes `path` into from_, unless it is the path encoded last (Convert tests an item and
-    // then moves it). False when the text has no file name.
+    // False when the text has no file name.
     bool encodeFrom(TextView path);
 
-    // Reused for every call: Convert asks about tens of thousands of paths in a row.
-    Text fromText_;
-    std::string from_;
-    bool fromValid_ = true;  // the empty text, encoded
-    std::string to_;
+    posix::EncodedPath from_;
+    std::string to_;  // reused for every move
     int lastMoveError_ = 0;
 };
 
