@@ -265,25 +265,29 @@ void EntryListModel::takeConverted(const ConvertResult& result) {
     pathsInRun_ = false;
     list_.presentNamesFollowPaths(result.changedRows);
     forgetForecast();
-    if (result.message != ConvertResult::Message::UpdateFirst) {
+    if (!result.outcomes.empty()) {  // the run was not refused as a whole
         announceRuns(markOutcomes(list_, result), 1, {Qt::DecorationRole, Qt::ToolTipRole});
     }
     announcePresentNames(result.changedRows);
 }
 
-// The marks spoke of the run now undone, and a forecast of the paths before: both go.
+// The marks spoke of the run now undone, and a forecast of the paths before: both go. The
+// rows keep their new names, so, as after Update, a forecast over the paths as they are now
+// tells which of them the next Convert would not give their new names.
 void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
     forgetForecast();
-    std::vector<std::size_t> unmarked;
     for (std::size_t i = 0; i < list_.size(); ++i) {
         if (list_.mark(i)) {
             list_.setMark(i, {});
-            unmarked.push_back(i);
         }
     }
-    announceRuns(unmarked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
     const std::vector<std::size_t> rows = followRestoredItems(list_, moved);
     announcePresentNames(rows);
+    if (!list_.empty()) {
+        startForecast();
+        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
+                         {Qt::DecorationRole, Qt::ToolTipRole});
+    }
 }
 
 // `rows` ascending; each run of adjacent rows is announced once.

@@ -13,7 +13,8 @@
 // new name from Update drops it. After Update, while the list stays as Update left it or is
 // only reordered, the rows shown are forecast: data() asks the forecast thread about a row
 // the first time a view wants its icon, and the answer repaints the row when it comes.
-// Intake, Clear all and Convert end the forecast.
+// Intake, Clear all and Convert end the forecast; Undo, which leaves the new names as they
+// were, starts one again.
 //
 // The selected marks are part of the list (the list commands read and set them) but not of
 // the displayed data: the window keeps them in step with the view's selection.

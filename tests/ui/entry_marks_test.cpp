@@ -1,5 +1,6 @@
 // Marks in the window: the forecast after Update, the marks Convert leaves, and that the two
 // agree row for row on real files.
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -147,6 +148,27 @@ TEST_F(EntryMarksTest, MarksTravelWithTheirEntriesAndGoWithANewName) {
     child<QPushButton>("Button1")->click();
     ASSERT_EQ(model()->index(0, 1).data().toString(), QStringLiteral("m001.faultname"));
     EXPECT_FALSE(hasIcon(0));
+    EXPECT_TRUE(tooltip(0).isEmpty());
+}
+
+// Undo drops the marks of the run, and the rows keep their new names: the forecast is made
+// again as after Update, so the row whose new name is still taken warns again before the next
+// Convert fails on it.
+TEST_F(EntryMarksTest, AfterUndoTheRowWhoseNewNameIsStillTakenWarnsAgain) {
+    openWithFiles(2);
+    createFile(QStringLiteral("n4.txt"));  // not listed: holds the second row's new name
+    update(3);                             // n1 -> n3, n2 -> n4 (taken)
+    ASSERT_TRUE(waitFor([&] { return markedRows() == QList<int>{1}; })) << markedRows().size();
+    const QString forecast = tooltip(1);
+    child<QPushButton>("Button4")->click();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(column(0), (QStringList{"n3.txt", "n4.txt.faultname"}));
+
+    child<QAction>("U1")->trigger();
+    ASSERT_EQ(column(0), (QStringList{"n1.txt", "n2.txt"}));
+    EXPECT_EQ(column(1), (QStringList{"n3.txt", "n4.txt"}));
+    EXPECT_TRUE(waitFor([&] { return markedRows() == QList<int>{1}; })) << markedRows().size();
+    EXPECT_EQ(tooltip(1), forecast);
     EXPECT_TRUE(tooltip(0).isEmpty());
 }
 
