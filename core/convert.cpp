@@ -183,6 +183,7 @@ TextView messageText(ConvertResult::Message message) {
         case ConvertResult::Message::SomeFailed:
             return messages::kConvertFailed;
         case ConvertResult::Message::None:
+        case ConvertResult::Message::JournalUnwritable:
             break;
     }
     return {};

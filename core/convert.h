@@ -73,6 +73,9 @@ struct ConvertResult {
         None,
         UpdateFirst,  // some row has no new name yet: nothing was looked at or renamed
         SomeFailed,   // some entry did not end under its new name
+        // The run's journal could not be written before the first move: nothing was renamed
+        // (core/journalled_run.h).
+        JournalUnwritable,
     };
     Message message = Message::None;
     // One per entry, in list order; empty when the precondition refused the command.
@@ -84,6 +87,8 @@ struct ConvertResult {
     std::vector<std::size_t> changedRows;
     bool secondPassRan = false;
     bool stopped = false;  // ended early at the request of the progress
+    // Stopped because the journal could not store the next move (core/journalled_run.h).
+    bool journalStopped = false;
 };
 
 // What a parked item's name ends with: its new name followed by this.
@@ -96,7 +101,7 @@ bool allNamed(const EntryList& list);
 bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome outcome);
 
 // The dialog text for a message (messages::kUpdateFirst, messages::kConvertFailed); empty for
-// None.
+// None and JournalUnwritable (whose text names the journal's folder).
 TextView messageText(ConvertResult::Message message);
 
 // The Convert command over the whole list.

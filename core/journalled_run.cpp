@@ -46,18 +46,34 @@ bool JournalledFileSystem::exists(TextView path) {
 
 bool JournalledFileSystem::moveNoReplace(TextView from, TextView to) {
     begin();
+    if (journalFailed()) {
+        return announced();
+    }
     journal_.moving(from, to);
-    return tryMove(from, to);
+    return announced() && tryMove(from, to);
 }
 
 bool JournalledFileSystem::movePlanned(std::size_t entry, TextView from, TextView to) {
     begin();
+    if (journalFailed()) {
+        return announced();
+    }
     if (const std::size_t item = plan_.itemOfEntry(entry); item != PlanSource::kNoItem) {
         journal_.movingAsPlanned(item, from, to);
     } else {
         journal_.moving(from, to);
     }
-    return tryMove(from, to);
+    return announced() && tryMove(from, to);
+}
+
+// Whether the journal holds the announcement of the move about to be tried.
+bool JournalledFileSystem::announced() {
+    refusedByJournal_ = journalFailed();
+    return !refusedByJournal_;
+}
+
+int JournalledFileSystem::lastMoveError() const {
+    return refusedByJournal_ ? journal_.writeError() : inner_.lastMoveError();
 }
 
 // The move announced last, tried.
@@ -140,12 +156,39 @@ ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJou
     return result;
 }
 
+namespace {
+
+// The user's progress, and a stop as soon as the journal fails.
+class StopWhenJournalFails final : public WorkProgress {
+public:
+    StopWhenJournalFails(WorkProgress& inner, const JournalledFileSystem& journalled)
+        : inner_(inner), journalled_(journalled) {}
+    void advanced(std::size_t done, std::size_t total) override { inner_.advanced(done, total); }
+    bool stopRequested() override { return journalled_.journalFailed() || inner_.stopRequested(); }
+
+private:
+    WorkProgress& inner_;
+    const JournalledFileSystem& journalled_;
+};
+
+}  // namespace
+
 ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem,
                                       RunJournal& journal, WorkProgress& progress) {
     const ConvertPlan plan(list);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Convert, plan);
-    ConvertResult result = convertPaths(list, journalled, progress);
+    StopWhenJournalFails guarded(progress, journalled);
+    ConvertResult result = convertPaths(list, journalled, guarded);
     journalled.end();
+    if (journalled.journalFailed()) {
+        if (!journalled.movedAny()) {
+            // Nothing moved, so every path is as it was: the run is refused as a whole.
+            result = ConvertResult{};
+            result.message = ConvertResult::Message::JournalUnwritable;
+        } else {
+            result.journalStopped = true;
+        }
+    }
     return result;
 }
 

@@ -14,7 +14,9 @@
 namespace numora {
 
 // Hands every look and move on to the file system underneath, and writes each move to the
-// journal: announced before it is tried, followed by refused() when it did not happen. The
+// journal: announced before it is tried, followed by refused() when it did not happen. A move
+// whose announcement (or the plan before it) the journal could not store is not tried: it is
+// refused with the journal's error, and journalFailed() tells the run to stop. The
 // plan is handed to the journal when this is made, on a thread of its own, so that the run
 // prepares itself meanwhile; it is recorded just before the first move (or at begin()), so a
 // run that moves nothing leaves no journal. Until then the plan's source is read on that
@@ -30,6 +32,7 @@ public:
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
     bool movePlanned(std::size_t entry, TextView from, TextView to) override;
+    int lastMoveError() const override;
 
     // Records the plan now, if it is not recorded yet.
     void begin();
@@ -38,8 +41,11 @@ public:
 
     bool begun() const { return begun_; }
     bool movedAny() const { return movedAny_; }
+    // The journal could not store a record: no move may follow.
+    bool journalFailed() const { return journal_.writeError() != 0; }
 
 private:
+    bool announced();
     bool tryMove(TextView from, TextView to);
     void waitForPlan();
 
@@ -48,6 +54,7 @@ private:
     const PlanSource& plan_;
     bool begun_ = false;
     bool movedAny_ = false;
+    bool refusedByJournal_ = false;  // the last move was not tried: see lastMoveError()
     std::thread planner_;
     std::exception_ptr planFailure_;  // what the planning thread threw
 };
@@ -70,7 +77,10 @@ private:
 // The same plan as texts.
 std::vector<PlannedMove> convertPlan(const EntryList& list);
 
-// The Convert command, recorded in the journal.
+// The Convert command, recorded in the journal. When the journal cannot store the plan, the
+// run moves nothing and ends with the message JournalUnwritable (the rows as they were, no
+// outcomes); when it cannot store a move halfway, the run stops there as a stop requested by
+// the user does, with journalStopped set.
 ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
                                  WorkProgress& progress = noProgress());
 // The same with the rows left as they are, as convertPaths() leaves them.

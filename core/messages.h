@@ -17,4 +17,19 @@ inline constexpr char16_t kUndoFailed[] = u"元に戻せなかったファイル
 inline constexpr char16_t kUnfinishedRun[] =
     u"前回の変換が途中で終わっています。名前を元に戻しますか？";
 
+// The journal (core/run_journal.h). %s is the journal's folder or file.
+inline constexpr char16_t kJournalUnwritable[] =
+    u"%s に変換の記録を書き込めないため、変換しませんでした";
+inline constexpr char16_t kJournalStopped[] =
+    u"%s に変換の記録を書き込めなくなったため、変換を途中で止めました";
+inline constexpr char16_t kRestoreJournalUnwritable[] =
+    u"%s に記録を書き込めないため、名前を元に戻せませんでした";
+inline constexpr char16_t kUnfinishedRunDamaged[] =
+    u"前回の変換が途中で終わっています。その記録 %s は壊れています。読める分だけ名前を元に戻しますか？";
+inline constexpr char16_t kJournalDamaged[] = u"変換の記録 %s は壊れています";
+inline constexpr char16_t kJournalRelative[] =
+    u"変換の記録 %s は元の作業フォルダーが分からないため、名前を元に戻せません";
+inline constexpr char16_t kJournalNotOwn[] =
+    u"変換の記録 %s は他のユーザーのもの、または他のユーザーも書き込めるため、使いません";
+
 }  // namespace numora::messages

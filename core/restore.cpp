@@ -40,43 +40,112 @@ void carryContents(std::map<Text, std::size_t>& holder, Replay& r, const Text& f
     }
 }
 
-// `lastMoveMade` settles the last move of an unfinished run.
-template <typename LastMoveMade>
-Replay replay(const RunRecord& record, PathStyle style, LastMoveMade lastMoveMade) {
-    const char16_t separator = style == PathStyle::Windows ? u'\\' : u'/';
-    const std::size_t n = record.plan.size();
-    Replay r{std::vector<Text>(n), std::vector<std::ptrdiff_t>(n, -1), std::vector<bool>(n)};
-    // Ordered, so that the items inside a folder are found together.
-    std::map<Text, std::size_t> holder;
-    for (std::size_t i = 0; i < n; ++i) {
-        r.at[i] = record.plan[i].path;
-        holder.insert_or_assign(r.at[i], i);
+// The run's journal played back over its plan: where each item is, as far as the journal knows.
+class Playback {
+public:
+    Playback(const RunRecord& record, PathStyle style)
+        : record_(record),
+          separator_(style == PathStyle::Windows ? u'\\' : u'/'),
+          style_(style),
+          r_{std::vector<Text>(record.plan.size()),
+             std::vector<std::ptrdiff_t>(record.plan.size(), -1),
+             std::vector<bool>(record.plan.size())} {
+        for (std::size_t i = 0; i < record.plan.size(); ++i) {
+            r_.at[i] = record.plan[i].path;
+            holder_.insert_or_assign(r_.at[i], i);
+        }
     }
-    for (std::size_t k = 0; k < record.moves.size(); ++k) {
-        const RunRecord::Move& move = record.moves[k];
-        if (move.refused) {
-            continue;
+
+    // The journal's moves; `lastMoveMade` settles the last move of an unfinished run.
+    template <typename LastMoveMade>
+    void playMoves(LastMoveMade lastMoveMade) {
+        for (std::size_t k = 0; k < record_.moves.size(); ++k) {
+            const RunRecord::Move& move = record_.moves[k];
+            const auto it = holder_.find(move.from);
+            if (it != holder_.end()) {
+                reached_ = std::max<std::ptrdiff_t>(reached_, static_cast<std::ptrdiff_t>(it->second));
+            }
+            if (move.refused ||
+                (!record_.finished && k + 1 == record_.moves.size() && !lastMoveMade(move))) {
+                continue;
+            }
+            apply(move.from, move.to, static_cast<std::ptrdiff_t>(k));
         }
-        if (!record.finished && k + 1 == record.moves.size() && !lastMoveMade(move)) {
-            continue;
+    }
+
+    // What the journal of a run cut short may lack: after a power cut its last records may
+    // never have reached the disk while the renames did (or the other way round). The items
+    // that the records kept did not reach yet, and the parked ones, are looked for on the disk
+    // where the run would have taken them: an item not at its place but under its parked name
+    // or its target was moved there.
+    void playDisk(FileSystem& fileSystem) {
+        if (record_.finished) {
+            return;
         }
-        const auto it = holder.find(move.from);
-        if (it == holder.end()) {
-            continue;
+        std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
+        const auto lookFor = [&](std::size_t i, bool parkedToo) {
+            const Text from = r_.at[i];
+            if (fileSystem.exists(from)) {
+                return;
+            }
+            const Text target = directoryPrefix(from, style_) +
+                                fileNamePart(record_.plan[i].target, style_);
+            Text parked = target + Text(kParkingSuffix);
+            if (parkedToo && parked != from && fileSystem.exists(parked)) {
+                apply(from, parked, step++);
+            } else if (target != from && fileSystem.exists(target)) {
+                apply(from, target, step++);
+            }
+        };
+        for (std::size_t i = static_cast<std::size_t>(reached_ + 1); i < record_.plan.size(); ++i) {
+            if (isHome(i)) {
+                lookFor(i, true);
+            }
+        }
+        // The second pass: parked items that reached their targets.
+        for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+            if (holds(i) && TextView(r_.at[i]).ends_with(kParkingSuffix)) {
+                lookFor(i, false);
+            }
+        }
+    }
+
+    Replay finish() {
+        for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+            r_.tracked[i] = holds(i);
+        }
+        return std::move(r_);
+    }
+
+private:
+    bool holds(std::size_t i) const {
+        const auto it = holder_.find(r_.at[i]);
+        return it != holder_.end() && it->second == i;
+    }
+    // The item is where the plan found it (its folder may have moved).
+    bool isHome(std::size_t i) const { return holds(i) && r_.lastMove[i] < 0; }
+
+    void apply(const Text& from, const Text& to, std::ptrdiff_t step) {
+        const auto it = holder_.find(from);
+        if (it == holder_.end()) {
+            return;
         }
         const std::size_t i = it->second;
-        holder.erase(it);
-        holder.insert_or_assign(move.to, i);
-        r.at[i] = move.to;
-        r.lastMove[i] = static_cast<std::ptrdiff_t>(k);
-        carryContents(holder, r, move.from, move.to, separator);
+        holder_.erase(it);
+        holder_.insert_or_assign(to, i);
+        r_.at[i] = to;
+        r_.lastMove[i] = step;
+        carryContents(holder_, r_, from, to, separator_);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto it = holder.find(r.at[i]);
-        r.tracked[i] = it != holder.end() && it->second == i;
-    }
-    return r;
-}
+
+    const RunRecord& record_;
+    char16_t separator_;
+    PathStyle style_;
+    Replay r_;
+    // Ordered, so that the items inside a folder are found together.
+    std::map<Text, std::size_t> holder_;
+    std::ptrdiff_t reached_ = -1;  // the last planned item a record names
+};
 
 // Moves a parked item back to `name` in its folder; the listed items inside it follow.
 void unpark(EntryList& list, std::size_t i, const Text& name, FileSystem& fileSystem) {
@@ -102,9 +171,12 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
 
 std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
                                          FileSystem& fileSystem) {
-    const Replay r = replay(record, style, [&](const RunRecord::Move& move) {
+    Playback playback(record, style);
+    playback.playMoves([&](const RunRecord::Move& move) {
         return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
     });
+    playback.playDisk(fileSystem);
+    const Replay r = playback.finish();
     std::vector<std::size_t> order(record.plan.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (record.kind == RunKind::Convert) {
@@ -124,7 +196,9 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle styl
 }
 
 bool needsRestoring(const RunRecord& record, PathStyle style) {
-    const Replay r = replay(record, style, [](const RunRecord::Move&) { return true; });
+    Playback playback(record, style);
+    playback.playMoves([](const RunRecord::Move&) { return true; });
+    const Replay r = playback.finish();
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         if (r.tracked[i] && r.at[i] != oldName(record, i)) {
             return true;
@@ -162,7 +236,9 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
         if (list.path(i) != places[i].path) {
             result.moved.push_back({places[i].path, list.path(i)});
         }
-        if (list.path(i) != places[i].target) {
+        const bool alreadyBack = converted.outcomes[i] == EntryOutcome::Missing &&
+                                 fileSystem.exists(places[i].target);
+        if (list.path(i) != places[i].target && !alreadyBack) {
             result.someLeft = true;
         }
     }
@@ -176,11 +252,20 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     const PlannedMoves plan(places);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, plan);
     journalled.begin();
+    if (journalled.journalFailed()) {
+        RestoreResult refused;
+        refused.someLeft = !places.empty();
+        refused.journalFailed = true;
+        return refused;
+    }
     if (planRecorded) {
         planRecorded();
     }
     RestoreResult result = restoreItems(places, style, journalled, progress);
-    journalled.end();
+    result.journalFailed = journalled.journalFailed();
+    if (!result.journalFailed) {
+        journalled.end();
+    }
     return result;
 }
 

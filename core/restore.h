@@ -36,6 +36,11 @@ namespace numora {
 std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
                                          FileSystem& fileSystem);
 
+// A run that did not finish may have made moves its journal does not show (a power cut loses
+// the last records, and maybe later renames too): an item that the records do not show moved
+// (they had not reached it, or show it parked) and that is not where they leave it, while an
+// item stands under its parked name or its target, was moved there.
+//
 // Whether the journal alone shows that some item may not be under its old name (the last move
 // of an unfinished run counted as made). A run that never got to move anything has nothing
 // to put back and need not be asked about.
@@ -49,12 +54,16 @@ struct RestoreResult {
     std::vector<Moved> moved;
     // Some item is not under its old name: the name was taken, or the item was not there.
     bool someLeft = false;
+    // The run's own journal could not be written (RunJournal::writeError): it moved nothing
+    // when its plan could not be stored, and stopped moving where a move could not.
+    bool journalFailed = false;
 };
 
 // Moves every item from its path to the file name of its target in up to two passes, as
 // Convert does, so chains, swaps and cycles among the items resolve in any order. An item
 // that cannot reach its target is moved back to the name it had, if it was parked on the way;
-// it is left where it stands otherwise.
+// it is left where it stands otherwise. An item not found where it was left while something
+// stands under its old name counts as put back (a run put back twice).
 // Each item's step is one step of the progress, as in Convert.
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
                            FileSystem& fileSystem, WorkProgress& progress = noProgress());
@@ -67,7 +76,10 @@ std::vector<std::size_t> followRestoredItems(EntryList& list,
 
 // The whole of putting a run back, written to `journal` as a run of its own: the places to
 // restore (placesToRestore), the plan recorded before the first move, then `planRecorded`
-// (where the caller closes the journal it read), then the moves.
+// (where the caller closes the journal it read), then the moves. When the plan cannot be
+// recorded, nothing moves and `planRecorded` is not called: the journal read stays as it was.
+// A run whose journal failed halfway is not marked finished, so that the next start finishes
+// it.
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                          RunJournal& journal, const std::function<void()>& planRecorded = {},
                          WorkProgress& progress = noProgress());

@@ -101,6 +101,10 @@ public:
     // The move announced last did not happen.
     virtual void refused() = 0;
     virtual void endRun() = 0;
+    // The system's error number that kept the journal from storing a record (the plan, or a
+    // move announced), 0 while it stores every one. Once it is not 0, no move may follow:
+    // the journal would not tell where the item went.
+    virtual int writeError() const { return 0; }
 };
 
 // A run as its journal tells it when read back.
@@ -117,6 +121,12 @@ struct RunRecord {
     // or may not have been made.
     std::vector<Move> moves;
     bool finished = false;
+    // A record that the program never writes stopped the reading: what came before it is
+    // here, what came after is not.
+    bool damaged = false;
+    // Some path is relative (journals of earlier versions kept the paths as given): it
+    // cannot be told which folder they are relative to.
+    bool relativePaths = false;
 };
 
 }  // namespace numora

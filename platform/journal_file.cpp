@@ -12,21 +12,21 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/name_rules.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
+#include "platform/journal_reader.h"
 #include "platform/posix_file_system.h"
 
 namespace numora {
 namespace {
 
-// Version 2 added the records q and t; version 1 files (p, m and r only) read the same.
-constexpr std::string_view kMagic = "numora journal 2\n";
-constexpr std::string_view kMagicVersion1 = "numora journal 1\n";
+// Version 2 added the records q and t; version 3 writes every path absolute.
+constexpr std::string_view kMagic = "numora journal 3\n";
 constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
-constexpr std::size_t kHeadSize = kMagic.size() + 1;  // the magic line and the state byte
 // The mapping starts at this size and doubles when full.
 constexpr std::size_t kFirstCapacity = 1 << 20;
 // Pages are made writable this far ahead of the records.
@@ -40,151 +40,17 @@ std::string_view folderOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
-bool readAll(int fd, std::string& out) {
-    out.clear();
-    char piece[1 << 16];
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, piece, sizeof piece, at);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (n == 0) {
-            return true;
-        }
-        out.append(piece, static_cast<std::size_t>(n));
-        at += n;
+int syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
     }
-}
-
-// Reads the journal's records one by one; each read fails on a record cut short.
-class Reader {
-public:
-    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-
-    bool atEnd() const { return at_ >= bytes_.size(); }
-    void skip(std::size_t count) { at_ += count; }
-
-    bool literal(std::string_view text) {
-        if (bytes_.compare(at_, text.size(), text) != 0) {
-            return false;
-        }
-        at_ += text.size();
-        return true;
-    }
-
-    bool character(char& c) {
-        if (atEnd()) {
-            return false;
-        }
-        c = bytes_[at_++];
-        return true;
-    }
-
-    bool number(std::size_t& out) {
-        const char* begin = bytes_.data() + at_;
-        const char* end = bytes_.data() + bytes_.size();
-        const auto [ptr, error] = std::from_chars(begin, end, out);
-        if (error != std::errc() || ptr == begin) {
-            return false;
-        }
-        at_ = static_cast<std::size_t>(ptr - bytes_.data());
-        return true;
-    }
-
-    bool name(std::string_view& out) {
-        std::size_t size = 0;
-        if (!number(size) || !literal(":") || size > bytes_.size() - at_) {
-            return false;
-        }
-        out = std::string_view(bytes_).substr(at_, size);
-        at_ += size;
-        return true;
-    }
-
-private:
-    const std::string& bytes_;
-    std::size_t at_ = 0;
-};
-
-// The magic line of either version and the state byte: the first kHeadSize bytes.
-bool readHead(std::string_view bytes, JournalState& state) {
-    const std::string_view magic = bytes.substr(0, kMagic.size());
-    if (bytes.size() < kHeadSize || (magic != kMagic && magic != kMagicVersion1)) {
-        return false;
-    }
-    switch (bytes[kMagic.size()]) {
-        case 'R':
-            state = JournalState::Running;
-            return true;
-        case 'F':
-            state = JournalState::Finished;
-            return true;
-        case 'C':
-            state = JournalState::Closed;
-            return true;
-        default:
-            return false;
-    }
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace
-
-bool parseJournal(const std::string& bytes, RunRecord& record, JournalState& state) {
-    record = RunRecord{};
-    if (!readHead(bytes, state)) {
-        return false;
-    }
-    Reader in(bytes);
-    in.skip(kHeadSize);
-    char code = 0;
-    if (in.literal(" convert\n")) {
-        record.kind = RunKind::Convert;
-    } else if (in.literal(" restore\n")) {
-        record.kind = RunKind::Restore;
-    } else {
-        return false;
-    }
-    record.finished = state == JournalState::Finished;
-    // Records up to the end or to one cut short.
-    while (in.character(code)) {
-        if (code == 'p' || code == 'q' || code == 'm') {
-            std::string_view from;
-            std::string_view to;
-            if (!in.literal(" ") || !in.name(from) || !in.literal(" ") || !in.name(to) ||
-                !in.literal("\n")) {
-                break;
-            }
-            if (code == 'm') {
-                record.moves.push_back({decodeFileName(from), decodeFileName(to), false});
-            } else if (code == 'p') {
-                record.plan.push_back({decodeFileName(from), decodeFileName(to)});
-            } else {
-                std::string target(folderOf(from));
-                target += to;
-                record.plan.push_back({decodeFileName(from), decodeFileName(target)});
-            }
-        } else if (code == 't') {
-            std::size_t index = 0;
-            if (!in.number(index) || !in.literal("\n") || index >= record.plan.size()) {
-                break;
-            }
-            const PlannedMove& move = record.plan[index];
-            record.moves.push_back({move.path, move.target, false});
-        } else if (code == 'r') {
-            if (!in.literal("\n") || record.moves.empty()) {
-                break;
-            }
-            record.moves.back().refused = true;
-        } else {
-            break;
-        }
-    }
-    return true;
-}
 
 JournalFile::JournalFile(std::string folder) : folder_(std::move(folder)) {}
 
@@ -197,7 +63,7 @@ JournalFile::~JournalFile() {
     }
     if (map_ != nullptr) {
         ::munmap(map_, capacity_);
-        // The unused, zeroed end of the mapping goes.
+        // The unused, zeroed end of the reserved space goes.
         ::ftruncate(fd_, static_cast<off_t>(used_));
     }
     if (fd_ >= 0) {
@@ -205,18 +71,29 @@ JournalFile::~JournalFile() {
     }
 }
 
+void JournalFile::fail(int error) {
+    if (error_ == 0) {
+        error_ = error != 0 ? error : EIO;
+    }
+}
+
+// The space is reserved before the mapping covers it: a store through a mapping into a page
+// that the file system cannot back kills the process (SIGBUS), where a full disk must be an
+// error that the run can stop at.
 bool JournalFile::grow(std::size_t needed) {
     std::size_t capacity = std::max(capacity_ * 2, kFirstCapacity);
     while (capacity < needed) {
         capacity *= 2;
     }
-    if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0) {
+    if (const int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(capacity)); error != 0) {
+        fail(error);
         return false;
     }
     void* map = map_ == nullptr
                     ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
                     : ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE);
     if (map == MAP_FAILED) {
+        fail(errno);
         return false;
     }
     map_ = static_cast<char*>(map);
@@ -232,7 +109,6 @@ bool JournalFile::append(std::string_view bytes) {
         return intact();
     }
     if (used_ + bytes.size() > capacity_ && !grow(used_ + bytes.size())) {
-        intact_ = false;
         return false;
     }
     if (used_ + bytes.size() > ready_) {
@@ -256,12 +132,17 @@ void JournalFile::prepare(std::size_t needed) {
     ready_ = to;
 }
 
+// The state byte, stored and synced: a run's end or its closing is never lost to a power cut.
 bool JournalFile::setState(char state) {
+    if (fd_ < 0) {
+        return false;
+    }
     if (map_ != nullptr) {
         map_[kStateOffset] = state;
-        return true;
+    } else if (::pwrite(fd_, &state, 1, kStateOffset) != 1) {
+        return false;
     }
-    return fd_ >= 0 && ::pwrite(fd_, &state, 1, kStateOffset) == 1;
+    return ::fdatasync(fd_) == 0;
 }
 
 // Adds a name's bytes to the record in buffer_ (its length, a colon and the bytes); returns
@@ -276,14 +157,34 @@ std::size_t JournalFile::addName(std::string_view bytes) {
     return at;
 }
 
-// The file is made here, hidden, and the plan is written into it: "q" where the target is in
-// the path's folder (the record holds the new name only), "p" otherwise. Where each planned
-// move's bytes lie is kept, so that a move made as planned can be written as "t" and its
-// index. beginRun() shows the file; a run that never begins removes it again.
+// A path's bytes, made absolute against the working folder of the run: the journal must name
+// the same items whatever folder a later start of the program works in.
+void JournalFile::appendAbsolute(std::string& out, TextView path) {
+    if (path.empty() || path.front() != u'/') {
+        if (workingFolder_.empty()) {
+            char* here = ::getcwd(nullptr, 0);
+            if (here == nullptr) {
+                fail(errno);
+                return;
+            }
+            workingFolder_ = here;
+            std::free(here);
+            if (workingFolder_.back() != '/') {
+                workingFolder_ += '/';
+            }
+        }
+        out += workingFolder_;
+    }
+    appendEncodedFileName(out, path);
+}
+
+// The file is made here, hidden, and the plan is written into it and synced: "q" where the
+// target is in the path's folder (the record holds the new name only), "p" otherwise. Where
+// each planned move's bytes lie is kept, so that a move made as planned can be written as "t"
+// and its index. beginRun() shows the file; a run that never begins removes it again.
 void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     planned_.clear();
     if (!makeHidden()) {
-        intact_ = false;
         return;
     }
     buffer_ = kMagic;
@@ -296,12 +197,18 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         const bool inFolder = !item.targetFolder.empty() && slash != TextView::npos &&
                               sameText(item.path.substr(0, slash + 1), item.targetFolder);
         from_.clear();
-        appendEncodedFileName(from_, item.path);
+        appendAbsolute(from_, item.path);
         to_.clear();
         if (!inFolder) {
-            appendEncodedFileName(to_, item.targetFolder);
+            if (item.targetFolder.empty()) {
+                appendAbsolute(to_, item.targetName);
+            } else {
+                appendAbsolute(to_, item.targetFolder);
+                appendEncodedFileName(to_, item.targetName);
+            }
+        } else {
+            appendEncodedFileName(to_, item.targetName);
         }
-        appendEncodedFileName(to_, item.targetName);
         buffer_.assign(inFolder ? "q " : "p ");
         PlannedBytes bytes;
         bytes.pathAt = used_ + addName(from_);
@@ -314,11 +221,19 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         append(buffer_);
         planned_.push_back(bytes);
     }
+    if (intact() && ::fdatasync(fd_) != 0) {
+        fail(errno);
+    }
 }
 
 // The file, hidden until its plan is in it, locked and mapped.
 bool JournalFile::makeHidden() {
-    if (fd_ >= 0 || !posix::makePrivateFolders(folder_)) {
+    if (fd_ >= 0) {
+        fail(EBUSY);
+        return false;
+    }
+    if (!posix::makePrivateFolders(folder_)) {
+        fail(errno);
         return false;
     }
     timespec now{};
@@ -331,20 +246,34 @@ bool JournalFile::makeHidden() {
     hidden_ = folder_ + "/." + name_;
     fd_ = ::open(hidden_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
+        fail(errno);
         hidden_.clear();
         return false;
     }
-    return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
 }
 
+// The plan is on disk (synced by planRun); the file takes its name, and the folder is synced
+// so that the name is on disk too before the first move.
 void JournalFile::beginRun() {
     if (!intact() || hidden_.empty()) {
-        intact_ = false;
+        fail(EIO);
         return;
     }
-    path_ = folder_ + "/" + name_;
-    intact_ = ::rename(hidden_.c_str(), path_.c_str()) == 0;
+    const std::string path = folder_ + "/" + name_;
+    if (::rename(hidden_.c_str(), path.c_str()) != 0) {
+        fail(errno);
+        return;
+    }
     hidden_.clear();
+    path_ = path;
+    if (const int error = syncFolder(folder_); error != 0) {
+        fail(error);
+    }
     buffer_.clear();
     buffer_.shrink_to_fit();
 }
@@ -381,10 +310,14 @@ void JournalFile::movingAsPlanned(std::size_t item, TextView from, TextView to) 
 }
 
 void JournalFile::moving(TextView from, TextView to) {
+    if (!intact()) {
+        fail(EIO);
+        return;
+    }
     from_.clear();
-    appendEncodedFileName(from_, from);
+    appendAbsolute(from_, from);
     to_.clear();
-    appendEncodedFileName(to_, to);
+    appendAbsolute(to_, to);
     if (intact() && map_ != nullptr) {
         const std::size_t end = std::min(planned_.size(), nextPlanned_ + kPlanLookAhead);
         for (std::size_t i = nextPlanned_; i < end; ++i) {
@@ -407,11 +340,13 @@ void JournalFile::refused() {
     append("r\n");
 }
 
+// A run that began is marked finished, also when its journal could not store its last records
+// (the run stopped there; what it stored tells where every item is).
 void JournalFile::endRun() {
     // No move follows: the plan's places go (the window keeps this journal for Undo).
     planned_ = {};
-    if (intact()) {
-        intact_ = setState('F');
+    if (begun()) {
+        setState('F');
         removeSettledJournals(folder_, path_);
     }
 }
@@ -420,15 +355,22 @@ bool JournalFile::close() {
     return setState('C');
 }
 
+bool JournalFile::empty() const {
+    char head[kMagic.size()] = {};
+    const ssize_t n = fd_ >= 0 ? ::pread(fd_, head, sizeof head, 0) : -1;
+    return n == 0 || (n > 0 && std::all_of(head, head + n, [](char c) { return c == '\0'; }));
+}
+
 bool JournalFile::readState(JournalState& state) const {
-    char head[kHeadSize];
-    return fd_ >= 0 && ::pread(fd_, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
-           readHead(std::string_view(head, sizeof head), state);
+    char head[32];
+    const ssize_t n = fd_ >= 0 ? ::pread(fd_, head, sizeof head, 0) : -1;
+    int version = 0;
+    return n > 0 && parseJournalHead(std::string_view(head, static_cast<std::size_t>(n)), state,
+                                     version);
 }
 
 bool JournalFile::read(RunRecord& record, JournalState& state) const {
-    std::string bytes;
-    return fd_ >= 0 && readAll(fd_, bytes) && parseJournal(bytes, record, state);
+    return fd_ >= 0 && readJournal(fd_, record, state);
 }
 
 }  // namespace numora

@@ -1,10 +1,11 @@
-// One run's journal on disk (see core/run_journal.h for what a run records and why).
+// One run's journal on disk. What a run records, the journal's states and the crashes it
+// covers are described in core/run_journal.h; reading it back in platform/journal_reader.h.
 //
-// The file, bytes; a name is written as its length in decimal, a colon and its bytes exactly
-// as the file system has them (the file-name codec's encoding), so any name comes back as it
-// was:
+// The file, bytes; a path is written absolute (made so against the working folder of the run)
+// and a name as its length in decimal, a colon and its bytes exactly as the file system has
+// them (the file-name codec's encoding), so any name comes back as it was:
 //
-//   numora journal 2\n
+//   numora journal 3\n
 //   R convert\n                      state (one byte at offset 17), and convert or restore
 //   q 6:/d/a.c 3:b.c\n               one per planned item: its path and the name of its
 //                                    target in the same folder,
@@ -13,15 +14,16 @@
 //   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
 //   r\n                              the move announced last did not happen
 //
-// Version 1 journals (without q and t) read the same.
+// Versions 1 and 2 (paths as the user gave them; version 1 without q and t) read the same.
 //
 // The state is R while the run is under way, F once it has finished, and C when a run that
 // did not finish has been dealt with at a later start (put back or left, as the user chose).
-// Records are stored through a shared mapping of the file, without a system call per record
-// and without a sync: a process that is killed keeps every record it stored (the kernel holds
-// the pages and writes them out), a record cut short is ignored when read, and power loss is
-// beyond what the journal covers. The mapping grows by doubling the file; the zeroed end is
-// cut off when the journal is let go (a killed process leaves it, and reading stops there).
+// Records are stored through a shared mapping of the file, without a system call per record:
+// a process that is killed keeps every record it stored (the kernel holds the pages and writes
+// them out), and a record cut short is ignored when read. The file's space is reserved
+// (posix_fallocate) before the mapping reaches it, so a full disk is an error the run stops at
+// and never a SIGBUS; the mapping grows by doubling. The zeroed end is cut off when the journal
+// is let go (a killed process leaves it, and reading stops there).
 //
 // The process that writes a journal holds a lock on it (flock) until it lets the journal go,
 // so another running instance of the program never takes it for a run that was cut short.
@@ -33,10 +35,9 @@
 #include <vector>
 
 #include "core/run_journal.h"
+#include "platform/journal_reader.h"
 
 namespace numora {
-
-enum class JournalState { Running, Finished, Closed };
 
 class JournalFile final : public RunJournal {
 public:
@@ -60,9 +61,14 @@ public:
     void endRun() override;
 
     // Whether the file was made and every record so far reached it.
-    bool intact() const { return fd_ >= 0 && intact_; }
+    bool intact() const { return fd_ >= 0 && error_ == 0; }
+    int writeError() const override { return error_; }
+    // Whether the run began: the file holds its plan under its own name.
+    bool begun() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
 
+    // Whether the file holds no record (made, and its process killed before the first one).
+    bool empty() const;
     // Reads only the state. False when the file is not a journal.
     bool readState(JournalState& state) const;
     // Reads the journal back. False when it cannot be read or is not a journal.
@@ -79,13 +85,16 @@ private:
     bool grow(std::size_t needed);
     void prepare(std::size_t needed);
     bool setState(char state);
+    void fail(int error);
+    void appendAbsolute(std::string& out, TextView path);
 
     std::string folder_;
     std::string path_;
     std::string name_;    // the file's name, without the dot that hides it
     std::string hidden_;  // the hidden file's path until the run begins
+    std::string workingFolder_;  // its bytes with a final '/', once a relative path needs it
     int fd_ = -1;
-    bool intact_ = true;
+    int error_ = 0;  // what kept a record from the file
     char* map_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
@@ -106,8 +115,5 @@ private:
     std::vector<PlannedBytes> planned_;
     std::size_t nextPlanned_ = 0;  // after the planned move written last
 };
-
-// Parses a journal's bytes. False when they do not begin as a journal does.
-bool parseJournal(const std::string& bytes, RunRecord& record, JournalState& state);
 
 }  // namespace numora

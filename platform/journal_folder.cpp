@@ -15,6 +15,25 @@ namespace {
 
 constexpr std::string_view kExtension = ".journal";
 
+// A journal's name as the program makes it: 20 digits, '-', the process number, ".journal";
+// hidden with a leading full stop while it is being made.
+bool isJournalName(std::string_view name) {
+    if (name.starts_with('.')) {
+        name.remove_prefix(1);
+    }
+    if (name.size() < 20 + 1 + 1 + kExtension.size() || !name.ends_with(kExtension)) {
+        return false;
+    }
+    name.remove_suffix(kExtension.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (i == 20 ? name[i] != '-' : !digit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> journalNames(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
@@ -22,27 +41,38 @@ std::vector<std::string> journalNames(const std::string& folder) {
         return names;
     }
     while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name.size() > kExtension.size() && name.ends_with(kExtension)) {
-            names.emplace_back(name);
+        if (isJournalName(e->d_name)) {
+            names.emplace_back(e->d_name);
         }
     }
     ::closedir(dir);
     return names;
 }
 
-// The journal opened and locked, or nothing when it is gone or another process holds it.
-std::unique_ptr<JournalFile> takeJournal(const std::string& folder, const std::string& name) {
+enum class Taken { Held, Gone, Busy, NotOwn };
+
+// The journal opened and locked. Busy when another process holds it; NotOwn when it is no
+// regular file, belongs to another user or may be written by others: what it says could be
+// anybody's, so the program never acts on it.
+Taken takeJournal(const std::string& folder, const std::string& name,
+                  std::unique_ptr<JournalFile>& journal) {
     const std::string path = folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        return nullptr;
+        return errno == ENOENT ? Taken::Gone : Taken::NotOwn;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        return Taken::NotOwn;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return nullptr;
+        return Taken::Busy;
     }
-    return std::make_unique<JournalFile>(folder, path, fd);
+    journal = std::make_unique<JournalFile>(folder, path, fd);
+    return Taken::Held;
 }
 
 }  // namespace
@@ -60,7 +90,8 @@ std::unique_ptr<JournalFile> JournalFolder::newJournal() const {
     return std::make_unique<JournalFile>(path_);
 }
 
-std::vector<std::unique_ptr<JournalFile>> JournalFolder::unfinishedRuns() const {
+std::vector<std::unique_ptr<JournalFile>> JournalFolder::unfinishedRuns(
+    std::vector<std::string>* notOwn) const {
     std::vector<std::string> names = journalNames(path_);
     // The names begin with the time the run began, in a fixed number of digits.
     std::sort(names.begin(), names.end(), std::greater<>());
@@ -69,9 +100,13 @@ std::vector<std::unique_ptr<JournalFile>> JournalFolder::unfinishedRuns() const 
         if (name[0] == '.') {
             continue;  // still being made, or left by a run killed before its first move
         }
-        std::unique_ptr<JournalFile> journal = takeJournal(path_, name);
+        std::unique_ptr<JournalFile> journal;
+        const Taken taken = takeJournal(path_, name, journal);
+        if (taken == Taken::NotOwn && notOwn != nullptr) {
+            notOwn->push_back(path_ + "/" + name);
+        }
         JournalState state{};
-        if (journal != nullptr && journal->readState(state) && state == JournalState::Running) {
+        if (taken == Taken::Held && journal->readState(state) && state == JournalState::Running) {
             runs.push_back(std::move(journal));
         }
     }
@@ -81,15 +116,19 @@ std::vector<std::unique_ptr<JournalFile>> JournalFolder::unfinishedRuns() const 
 void removeSettledJournals(const std::string& folder, const std::string& keep) {
     for (const std::string& name : journalNames(folder)) {
         const std::string path = folder + "/" + name;
-        if (path == keep) {
+        std::unique_ptr<JournalFile> journal;
+        if (path == keep || takeJournal(folder, name, journal) != Taken::Held) {
             continue;
         }
-        std::unique_ptr<JournalFile> journal = takeJournal(folder, name);
-        // A hidden journal that no process holds was left by a run killed before its first
-        // move, and so is a visible one that is not a journal.
+        // A visible journal goes once its run is settled (finished or dealt with); a hidden
+        // one that no process holds was left by a run killed before its first move. A file
+        // that does not read as a journal of this version or an earlier one stays: it may be
+        // a newer version's.
         JournalState state{};
-        if (journal != nullptr &&
-            (name[0] == '.' || !journal->readState(state) || state != JournalState::Running)) {
+        const bool read = journal->readState(state);
+        const bool settled = name[0] == '.' ? read || journal->empty()
+                                            : read && state != JournalState::Running;
+        if (settled) {
             ::unlink(path.c_str());
         }
     }

@@ -2,25 +2,35 @@
 
 #include <utility>
 
+#include "platform/posix_file_system.h"
+
 namespace numora {
 
-std::vector<UnfinishedRun> unfinishedRunsToAsk(const JournalFolder& folder) {
-    std::vector<UnfinishedRun> runs;
-    for (std::unique_ptr<JournalFile>& journal : folder.unfinishedRuns()) {
+UnfinishedRuns findUnfinishedRuns(const JournalFolder& folder) {
+    UnfinishedRuns found;
+    // The journal may lack its last records (a power cut): the disk is asked too.
+    PosixFileSystem disk;
+    for (std::unique_ptr<JournalFile>& journal : folder.unfinishedRuns(&found.notOwn)) {
         RunRecord record;
         JournalState state{};
-        if (journal->read(record, state) && needsRestoring(record, PathStyle::Posix)) {
-            runs.push_back({std::move(journal), std::move(record)});
-        } else {
-            journal->close();
+        const bool read = journal->read(record, state);
+        if (read && record.relativePaths) {
+            found.relative.push_back(journal->path());
+        } else if (read && (needsRestoring(record, PathStyle::Posix) ||
+                            !placesToRestore(record, PathStyle::Posix, disk).empty())) {
+            found.toAsk.push_back({std::move(journal), std::move(record)});
+            continue;
+        } else if (!read || record.damaged) {
+            found.damaged.push_back(journal->path());
         }
+        journal->close();
     }
-    return runs;
+    return found;
 }
 
-bool putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& folder,
-             FileSystem& fileSystem) {
-    bool someLeft = false;
+PutBackResult putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& folder,
+                      FileSystem& fileSystem) {
+    PutBackResult outcome;
     for (UnfinishedRun& run : runs) {
         const std::unique_ptr<JournalFile> journal = folder.newJournal();
         const RestoreResult result =
@@ -29,9 +39,13 @@ bool putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& folder,
                 // Let go, so the new run's end removes it.
                 run.journal.reset();
             });
-        someLeft = someLeft || result.someLeft;
+        outcome.someLeft = outcome.someLeft || result.someLeft;
+        if (result.journalFailed) {
+            outcome.journalFailed = true;
+            break;
+        }
     }
-    return someLeft;
+    return outcome;
 }
 
 void leaveAsTheyAre(std::vector<UnfinishedRun>& runs) {

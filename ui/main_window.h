@@ -100,6 +100,7 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
     bool startNumberAccepted() const;
     void discardClickThatLeftStartNum();
+    QString journalMessage(const char16_t* message) const;
 
     std::unique_ptr<EntryList> entries_;  // FList and the rows, made by FormCreate
     EntryListModel* model_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/raised_error.h"
 #include "core/restore.h"
 #include "core/start_number.h"
+#include "platform/file_name_codec.h"
 #include "ui/convert_runner.h"
 #include "ui/drop_runner.h"
 #include "ui/entry_list_model.h"
@@ -62,18 +63,22 @@ void TForm1::Button1Click() {
 }
 
 // Convert, with its journal. Undo is offered when the run moved something and its journal
-// is whole.
+// holds its plan; a run whose journal cannot be written moves nothing, or stops where it could
+// not write, and says so.
 void TForm1::Button4Click() {
     lastRun_.reset();
     U1->setEnabled(false);
     std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
     const ConvertResult result = runConvert(this, *model_, *journal);
-    if (!result.changedRows.empty() && journal->intact()) {
+    if (!result.changedRows.empty() && journal->begun()) {
         lastRun_ = std::move(journal);
         U1->setEnabled(true);
     }
-    const TextView message = messageText(result.message);
-    if (!message.empty()) {
+    if (result.message == ConvertResult::Message::JournalUnwritable) {
+        showErrorBox(journalMessage(messages::kJournalUnwritable));
+    } else if (result.journalStopped) {
+        showErrorBox(journalMessage(messages::kJournalStopped));
+    } else if (const TextView message = messageText(result.message); !message.empty()) {
         showErrorDialog(this, toQString(message));
     }
     // Then the first entry that did not end under its new name is made current and shown.
@@ -82,6 +87,12 @@ void TForm1::Button4Click() {
         ListView1->setCurrentIndex(marked);
         ListView1->scrollTo(marked);
     }
+}
+
+// A message about the journal's folder (its %s).
+QString TForm1::journalMessage(const char16_t* message) const {
+    return toQString(message).replace(QStringLiteral("%s"),
+                                      toQString(decodeFileName(journalFolder_.path())));
 }
 
 // Undo: every item of the last Convert goes back to its old name, listed or not; the rows
@@ -101,7 +112,9 @@ void TForm1::U1Click() {
     }
     const std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
     const RestoreResult result = runUndo(this, *model_, record, *journal);
-    if (result.someLeft) {
+    if (result.journalFailed) {
+        showErrorBox(journalMessage(messages::kRestoreJournalUnwritable));
+    } else if (result.someLeft) {
         showErrorDialog(this, toQString(messages::kUndoFailed));
     }
 }

@@ -67,7 +67,7 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     EXPECT_EQ(bytes.find_first_not_of('\0', end), std::string::npos);
     bytes.resize(end);
     EXPECT_EQ(bytes,
-              "numora journal 2\nR convert\n"
+              "numora journal 3\nR convert\n"
               "p 9:/d/\xFF\xFE.txt 4:/d/a\n"
               "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines\n"
               "t0\nr\n"
@@ -257,12 +257,13 @@ TEST(JournalFile, ARecordCutShortIsIgnored) {
     }
     RunRecord record;
     JournalState state{};
-    EXPECT_FALSE(parseJournal("numora journal 3\nR convert\n", record, state));
+    EXPECT_FALSE(parseJournal("numora journal 9\nR convert\n", record, state));
     EXPECT_FALSE(parseJournal("", record, state));
-    // A move by a number the plan does not have ends the reading there.
+    // A move by a number the plan does not have ends the reading there, as damage.
     ASSERT_TRUE(parseJournal("numora journal 2\nR convert\nq 4:/d/b 1:a\nt1\nt0\n", record,
                              state));
     EXPECT_TRUE(record.moves.empty());
+    EXPECT_TRUE(record.damaged);
 }
 
 TEST(JournalFolder, OnlyTheLastFinishedRunIsKept) {

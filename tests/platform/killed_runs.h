@@ -246,7 +246,10 @@ private:
 
         const JournalFolder folder(journals_);
         PosixFileSystem posix;
-        std::vector<UnfinishedRun> runs = unfinishedRunsToAsk(folder);
+        UnfinishedRuns found = findUnfinishedRuns(folder);
+        EXPECT_TRUE(found.damaged.empty() && found.relative.empty() && found.notOwn.empty())
+            << what;
+        std::vector<UnfinishedRun>& runs = found.toAsk;
         if (!killed) {
             // It finished before the kill: put it back as Undo would.
             ASSERT_TRUE(runs.empty());
@@ -255,9 +258,10 @@ private:
             if (away > 0) {
                 EXPECT_FALSE(runs.empty()) << what;
             }
-            EXPECT_FALSE(putBack(runs, folder, posix)) << what;
+            const PutBackResult result = putBack(runs, folder, posix);
+            EXPECT_FALSE(result.someLeft || result.journalFailed) << what;
             runs.clear();
-            EXPECT_TRUE(unfinishedRunsToAsk(folder).empty()) << what;
+            EXPECT_TRUE(findUnfinishedRuns(folder).toAsk.empty()) << what;
         }
         const long lost = countLost();
         away_ += away;
