@@ -33,11 +33,13 @@ struct SerialOptions {
     Text footer;                  // FooterStr, blanks included
 };
 
-// Replacement mode (ReplaceTab).
+// Replacement mode (ReplaceTab). The search text matches any part of a name that is
+// canonically equivalent to it (see core/replace_naming.h).
 struct ReplaceOptions {
-    Text search;             // ReplacingStr; must not be empty
-    Text replacement;        // ReplacedStr; may be empty
-    bool ignoreCase = true;  // RecogBigSmall: A to Z match in either case
+    Text search;                   // ReplacingStr; must not be empty
+    Text replacement;              // ReplacedStr; may be empty
+    bool ignoreCase = true;        // RecogBigSmall: A to Z match in either case
+    const Normalizer& normalizer;  // what canonically equivalent means
 };
 
 enum class NamingOutcome { Named, BadStartNumber, EmptySearchText };

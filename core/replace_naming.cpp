@@ -34,16 +34,58 @@ Text replaceAll(TextView base, TextView search, TextView replacement, bool ignor
     return result;
 }
 
+CanonicalSearch::CanonicalSearch(TextView search, bool ignoreCase, const Normalizer& normalizer)
+    : search_(search),
+      ignoreCase_(ignoreCase),
+      normalizer_(normalizer),
+      plain_(normalizer.isPlain(search)),
+      composed_(composePieces(search, normalizer, ignoreCase)) {}
+
+Text CanonicalSearch::replaceIn(TextView base, TextView replacement) const {
+    if (plain_ && normalizer_.isPlain(base)) {
+        return replaceAll(base, search_, replacement, ignoreCase_);
+    }
+    return replaceByPieces(base, replacement);
+}
+
+// An occurrence in the composed name counts only where a piece begins at both of its ends;
+// one that begins or ends inside a piece (a letter without its mark) is passed over.
+Text CanonicalSearch::replaceByPieces(TextView base, TextView replacement) const {
+    const TextView needle = composed_.text;
+    if (needle.empty()) {
+        return Text(base);
+    }
+    const ComposedText name = composePieces(base, normalizer_, ignoreCase_);
+    const TextView haystack = name.text;
+    Text result;
+    std::size_t rest = 0;
+    for (std::size_t at = haystack.find(needle); at != TextView::npos;) {
+        const std::size_t from = name.sourceAt[at];
+        const std::size_t to = name.sourceAt[at + needle.size()];
+        if (from == ComposedText::kInsidePiece || to == ComposedText::kInsidePiece) {
+            at = haystack.find(needle, at + 1);
+            continue;
+        }
+        result += base.substr(rest, from - rest);
+        result += replacement;
+        rest = to;
+        at = haystack.find(needle, at + needle.size());
+    }
+    result += base.substr(rest);
+    return result;
+}
+
 NamingOutcome MakeReplaceNames(EntryList& list, const ReplaceOptions& replace,
                                const FinishOptions& finish, const CaseMapper& caseMapper,
                                std::size_t first, SameNameCheck check) {
     if (replace.search.empty()) {
         return NamingOutcome::EmptySearchText;
     }
+    const CanonicalSearch search(replace.search, replace.ignoreCase, replace.normalizer);
     NameFinisher finisher(list, finish, caseMapper, first, check);
     for (std::size_t i = first; i < list.size(); ++i) {
-        finisher.finishEntry(i, replaceAll(baseName(list.path(i), list.pathStyle()), replace.search,
-                                           replace.replacement, replace.ignoreCase));
+        finisher.finishEntry(
+            i, search.replaceIn(baseName(list.path(i), list.pathStyle()), replace.replacement));
     }
     return NamingOutcome::Named;
 }

@@ -22,6 +22,7 @@
 #include "core/entry_list.h"
 #include "core/text.h"
 #include "platform/journal_folder.h"
+#include "platform/icu_normalizer.h"
 #include "platform/qt_text_services.h"
 #include "ui/anchors.h"
 #include "ui_mainwindow.h"
@@ -89,6 +90,7 @@ private:
     void setUpFonts();
     void setUpAnchors();
     void setUpTabOrder();
+    void setUpAccessibility();
     void setUpMenus();
     void connectHandlers();
     template <typename Handler>
@@ -116,6 +118,7 @@ private:
     Anchors anchors_;
 
     QtCaseMapper caseMapper_;
+    IcuNormalizer normalizer_;
     QtCollator intakeCollator_{false};
     QtCollator sortCollator_{true};
     JournalFolder journalFolder_ = JournalFolder::standard();

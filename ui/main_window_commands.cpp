@@ -48,7 +48,7 @@ void TForm1::Button1Click() {
         outcome = model_->makeContNumNames(serial, finish, caseMapper_);
     } else {
         const ReplaceOptions replace{toText(ReplacingStr->text()), toText(ReplacedStr->text()),
-                                     RecogBigSmall->isChecked()};
+                                     RecogBigSmall->isChecked(), normalizer_};
         outcome = model_->makeReplaceNames(replace, finish, caseMapper_);
     }
     switch (outcome) {
