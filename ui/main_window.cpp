@@ -12,6 +12,7 @@
 #include "core/raised_error.h"
 #include "platform/process_info.h"
 #include "ui/about_box.h"
+#include "ui/combo_box_accessibility.h"
 #include "ui/entry_list_model.h"
 #include "ui/help_command.h"
 #include "ui/program_fonts.h"
@@ -30,11 +31,14 @@ constexpr int kDesignPageWidth = 456;
 
 TForm1::TForm1(std::vector<Text> parameters, QWidget* parent)
     : QMainWindow(parent), parameters_(std::move(parameters)) {
+    // Before the controls are made: naming one makes its accessible interface.
+    installComboBoxAccessibility();
     setupUi(this);
     setUpFonts();
     setUpMenus();
     setUpAnchors();
     setUpTabOrder();
+    setUpAccessibility();
     connectHandlers();
     setMinimumSize(kMinimumOuterSize);
     resize(kMinimumOuterSize);
@@ -98,6 +102,14 @@ void TForm1::setUpTabOrder() {
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i], chain[i + 1]);
     }
+}
+
+// The edits and the digits box are named by their captions (and labelled by them, the
+// window definition makes each caption its input's buddy); the digits box's own edit field
+// and list speak for it too.
+void TForm1::setUpAccessibility() {
+    DigitNum->lineEdit()->setAccessibleName(DigitNum->accessibleName());
+    DigitNum->view()->setAccessibleName(DigitNum->accessibleName());
 }
 
 void TForm1::setUpMenus() {
