@@ -1,7 +1,8 @@
 // Runs the benchmarks and then prints the ratios the speed goals are judged by, all from this
 // one run: Convert (with its journal, as the window runs it), the whole job and the
 // command-line tools against the bare rename loop, the whole job against each tool, Convert
-// with its journal against Convert without, and drop intake against the bare loop. Each
+// with its journal against Convert without, drop intake against the bare loop, and Update in
+// replacement mode against the bare building of its candidates. Each
 // figure is the median of a benchmark's repetitions where it has them.
 #include <benchmark/benchmark.h>
 
@@ -60,8 +61,9 @@ public:
             {"mmv / bare rename loop", "BM_Mmv" + n, bare, ""},
             {"whole job / perl rename", "BM_WholeProcess" + n, "BM_PerlRename" + n, "< 1"},
             {"whole job / mmv", "BM_WholeProcess" + n, "BM_Mmv" + n, "< 1"},
-            {"drop intake of 100,000 / bare rename loop", "BM_DropIntake" + n, bare,
-             "<= 0.1"},
+            {"drop intake of 100,000 / bare rename loop", "BM_DropIntake" + n, bare, "<= 0.1"},
+            {"Update, replacement mode / bare candidates", "BM_UpdateReplace" + n,
+             "BM_BareReplaceCandidates" + n, "<= 2.0"},
         };
         std::printf("\nRatios, medians of this run, at 100,000 files unless named (goal):\n");
         for (const Ratio& r : ratios) {
