@@ -32,6 +32,15 @@ public:
         return moveNoReplace(from, to);
     }
 
+    // Where `keep` and `name` are two names of one file that is no folder (a move made by a
+    // link and an unlink, cut between the two), takes `name` away and returns true; else
+    // changes nothing and returns false.
+    virtual bool dropSecondName(TextView keep, TextView name) {
+        (void)keep;
+        (void)name;
+        return false;
+    }
+
     // The system's error number (errno) that refused the last move, for telling the user
     // why; 0 when the implementation does not know it.
     virtual int lastMoveError() const { return 0; }

@@ -110,6 +110,31 @@ public:
         }
     }
 
+    // A move made by a link and an unlink and cut between the two leaves the item under both
+    // names: the name the journal does not give it goes. Only the items that a run cut short
+    // may have been moving: the last one its records reach, those after it, the parked ones.
+    void settleHalfMoves(FileSystem& fileSystem) {
+        if (record_.finished) {
+            return;
+        }
+        for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+            const bool mayHaveMoved = static_cast<std::ptrdiff_t>(i) >= reached_ ||
+                                      TextView(r_.at[i]).ends_with(kParkingSuffix);
+            if (!mayHaveMoved || !holds(i)) {
+                continue;
+            }
+            const Text& at = r_.at[i];
+            const Text folder = directoryPrefix(at, style_);
+            const Text target = folder + fileNamePart(record_.plan[i].target, style_);
+            for (const Text& name : {target, target + Text(kParkingSuffix),
+                                     folder + fileNamePart(record_.plan[i].path, style_)}) {
+                if (name != at) {
+                    fileSystem.dropSecondName(at, name);
+                }
+            }
+        }
+    }
+
     Replay finish() {
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
             r_.tracked[i] = holds(i);
@@ -245,9 +270,19 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
     return result;
 }
 
+void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileSystem) {
+    Playback playback(record, style);
+    playback.playMoves([&](const RunRecord::Move& move) {
+        return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
+    });
+    playback.playDisk(fileSystem);
+    playback.settleHalfMoves(fileSystem);
+}
+
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                          RunJournal& journal, const std::function<void()>& planRecorded,
                          WorkProgress& progress) {
+    settleHalfMoves(record, style, fileSystem);
     std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem);
     const PlannedMoves plan(places);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, plan);

@@ -46,6 +46,12 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle styl
 // to put back and need not be asked about.
 bool needsRestoring(const RunRecord& record, PathStyle style);
 
+// A run cut short while an item was moved by a link and an unlink leaves the item under both
+// names (same file): the name that the journal and the disk do not give it is taken away
+// (FileSystem::dropSecondName), so that it is never counted as two items. restoreRun does
+// this first.
+void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileSystem);
+
 struct RestoreResult {
     struct Moved {
         Text from;  // where the item was before the items were put back

@@ -189,4 +189,16 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
     return false;
 }
 
+bool PosixFileSystem::dropSecondName(TextView keep, TextView name) {
+    std::string other;
+    if (!encodeFrom(keep) || !posix::encodePath(name, other)) {
+        return false;
+    }
+    struct stat kept;
+    struct stat second;
+    return ::lstat(from_.bytes().c_str(), &kept) == 0 && ::lstat(other.c_str(), &second) == 0 &&
+           !S_ISDIR(kept.st_mode) && kept.st_dev == second.st_dev &&
+           kept.st_ino == second.st_ino && ::unlink(other.c_str()) == 0;
+}
+
 }  // namespace numora

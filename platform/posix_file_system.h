@@ -67,6 +67,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
+    bool dropSecondName(TextView keep, TextView name) override;
     int lastMoveError() const override { return lastMoveError_; }
 
 private:

@@ -396,3 +396,27 @@ TEST(JournalFaults, ReadingStopsAtTheEndOfTheRecordsNotOfTheFile) {
 
 }  // namespace
 }  // namespace numora
+
+namespace numora {
+namespace {
+
+TEST(JournalFaults, AMoveByLinkCutBetweenItsTwoStepsLeavesTheItemUnderOneName) {
+    ScratchFolder scratch;
+    createItems(scratch.path(), {"d/", "d/a", "d/c"});
+    const std::string d = scratch.path() + "/d";
+    // Killed (or the power cut) between link(a, b) and unlink(a), and the same for the
+    // parking of c.
+    ASSERT_EQ(::link((d + "/a").c_str(), (d + "/b").c_str()), 0);
+    ASSERT_EQ(::link((d + "/c").c_str(), (d + "/e.faultname").c_str()), 0);
+    const std::string journals = scratch.path() + "/journals";
+    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b\nq " +
+                               field(d + "/c") + " 1:e\nt0\n");
+    UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
+    ASSERT_EQ(found.toAsk.size(), 1u);
+    PosixFileSystem disk;
+    EXPECT_FALSE(putBack(found.toAsk, JournalFolder(journals), disk).someLeft);
+    EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a", "c=d/c"}));
+}
+
+}  // namespace
+}  // namespace numora
