@@ -1,6 +1,9 @@
 // The journal of a run of moves: what a run writes down as it goes, so that its items can be
-// put back under their old names later (Undo) or after the process was killed halfway
-// (recovery at the next start).
+// put back under their old names later (Undo) or after the process or the machine stopped
+// halfway (recovery at the next start). This is the journal's design note; the file format is
+// in platform/journal_file.h, its reading in platform/journal_reader.h, the folder of journals
+// in platform/journal_folder.h, the rule that puts a run back in core/restore.h, the start's
+// question in platform/unfinished_runs.h and ui/start_up_recovery.h.
 //
 // Before its first move a run records its plan: for every item it may move, the path the
 // item had when the run began and the path the run means it to reach. Each move is then
@@ -15,6 +18,50 @@
 //   move  a -> b.faultname                 (parked)
 //   move  b -> c
 //   move  b.faultname -> b                 <- killed here: made when b.faultname is gone
+//
+// States of a journal file, and the one call that makes each change:
+//
+//   (none) --planRun--> hidden --beginRun--> running --endRun--> finished
+//                         |                     |
+//                         | let go unbegun:     | the process ends without endRun
+//                         v removed             v (killed, crashed, power cut)
+//                                            running, found at the next start
+//                                               --JournalFile::close--> dealt with
+//   finished / dealt with --removeSettledJournals (at a later run's end)--> removed
+//
+// Invariants:
+//   1. Every path in the journal is absolute (made so against the run's working folder), so
+//      a later start in any folder finds the same items.
+//   2. The plan is on the disk before the first move: the file is synced after the plan is
+//      written, and its folder after the file takes its visible name.
+//   3. A move is announced before it is tried; a move whose announcement could not be stored
+//      (RunJournal::writeError) is not tried, and the run stops there. A run whose plan could
+//      not be stored moves nothing.
+//   4. The space a record goes to is reserved before it is stored (no store through the
+//      mapping can meet a full disk), and the state byte is synced whenever it changes.
+//   5. A running journal is locked by its process; nothing else takes it for a run cut short.
+//   6. Only journals named, owned and protected as the program makes them (this user's, not
+//      writable by others) are read, acted on or removed; anything else stays as it is.
+//   7. Putting back moves an item only from where the journal and the disk place it to its old
+//      name, with no-replace moves, and never acts on a record the program does not write
+//      (such a journal reads as damaged: what came before the damage is used, and the user
+//      is told).
+//
+// Crashes covered:
+//   - The process killed at any instant: the kernel keeps every page the process stored
+//     through the mapping, so the journal holds every record up to the kill.
+//   - A power cut that loses the data not yet synced: the plan and the states were synced
+//     (2, 4), so the run is found and its plan known; the move records after the last sync
+//     may be lost (a record cut short or zeroed ends the reading), and the recovery then asks
+//     the disk: an item not at its place while something stands under its parked name or
+//     target was moved there (core/restore.h).
+//   - A power cut that also loses the last renames: the disk shows the items where the
+//     renames that reached it left them, and the same look finds them there; a move by link
+//     and unlink cut between its two steps leaves the item under one name again
+//     (settleHalfMoves).
+// Not covered: a disk that says a sync is done before the data is on it (its cache lies);
+// another program that, after the crash, deletes a listed item and puts a different file
+// under the name the run meant for it (taken for the run's own item).
 #pragma once
 
 #include <cstddef>
