@@ -12,16 +12,12 @@ Text baseName(TextView path, PathStyle style) {
                                      static_cast<std::int64_t>(extensionLength(path, style)));
 }
 
-Text replaceAll(TextView base, TextView search, TextView replacement, bool ignoreCase) {
-    if (search.empty()) {
-        return Text(base);
-    }
-    // Lower-casing keeps the length, so positions found in the folded copies hold in `base`.
-    const Text foldedBase = ignoreCase ? asciiLower(base) : Text();
-    const Text foldedSearch = ignoreCase ? asciiLower(search) : Text();
-    const TextView haystack = ignoreCase ? TextView(foldedBase) : base;
-    const TextView needle = ignoreCase ? TextView(foldedSearch) : search;
+namespace {
 
+// `base` with every occurrence of `needle` in `haystack` replaced, from left to right and never
+// overlapping. The haystack is `base` itself or its folded copy: lower-casing keeps the
+// length, so positions found in it hold in `base`. The needle is not empty.
+Text replaceOccurrences(TextView base, TextView haystack, TextView needle, TextView replacement) {
     Text result;
     std::size_t rest = 0;
     for (std::size_t at = haystack.find(needle); at != TextView::npos;
@@ -34,6 +30,18 @@ Text replaceAll(TextView base, TextView search, TextView replacement, bool ignor
     return result;
 }
 
+}  // namespace
+
+Text replaceAll(TextView base, TextView search, TextView replacement, bool ignoreCase) {
+    if (search.empty()) {
+        return Text(base);
+    }
+    if (!ignoreCase) {
+        return replaceOccurrences(base, base, search, replacement);
+    }
+    return replaceOccurrences(base, asciiLower(base), asciiLower(search), replacement);
+}
+
 CanonicalSearch::CanonicalSearch(TextView search, bool ignoreCase, const Normalizer& normalizer)
     : search_(search),
       ignoreCase_(ignoreCase),
@@ -41,11 +49,24 @@ CanonicalSearch::CanonicalSearch(TextView search, bool ignoreCase, const Normali
       plain_(normalizer.isPlain(search)),
       composed_(composePieces(search, normalizer, ignoreCase)) {}
 
+// For plain texts, replaceAll's search with the search text folded once for all names and each
+// name folded into the same buffer.
 Text CanonicalSearch::replaceIn(TextView base, TextView replacement) const {
-    if (plain_ && normalizer_.isPlain(base)) {
-        return replaceAll(base, search_, replacement, ignoreCase_);
+    if (search_.empty()) {
+        return Text(base);
     }
-    return replaceByPieces(base, replacement);
+    if (!plain_ || !normalizer_.isPlain(base)) {
+        return replaceByPieces(base, replacement);
+    }
+    if (!ignoreCase_) {
+        return replaceOccurrences(base, base, search_, replacement);
+    }
+    foldedName_.assign(base);
+    for (char16_t& c : foldedName_) {
+        c = asciiLower(c);
+    }
+    // A plain search text is its own composed form: composed_.text is it, folded.
+    return replaceOccurrences(base, foldedName_, composed_.text, replacement);
 }
 
 // An occurrence in the composed name counts only where a piece begins at both of its ends;

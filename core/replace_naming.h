@@ -36,7 +36,8 @@ Text baseName(TextView path, PathStyle style);
 // An empty search text finds nothing.
 Text replaceAll(TextView base, TextView search, TextView replacement, bool ignoreCase);
 
-// The search text of one Update, composed once for all names.
+// The search text of one Update, composed once for all names. It keeps a buffer that each
+// name is folded into, so one search serves one thread.
 class CanonicalSearch {
 public:
     CanonicalSearch(TextView search, bool ignoreCase, const Normalizer& normalizer);
@@ -53,6 +54,7 @@ private:
     const Normalizer& normalizer_;
     bool plain_;
     ComposedText composed_;
+    mutable Text foldedName_;
 };
 
 }  // namespace numora

@@ -3,7 +3,8 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace numora {
@@ -22,39 +23,50 @@ const icu::Normalizer2& nfc() {
     return instance;
 }
 
+}  // namespace
+
 // The code units that are plain on their own: not a surrogate, a boundary before, and their
 // own composed form. A text of such units is composed and has a boundary before each of them.
 // Made once, the first time a normalizer is made (about 65,000 questions to ICU).
-using PlainUnits = std::bitset<0x10000>;
+struct IcuNormalizer::PlainUnits {
+    std::array<std::uint64_t, 0x10000 / 64> bits{};
+    char16_t firstNotPlain = 0;  // every unit below it is plain
 
-const PlainUnits& plainUnits() {
+    bool test(char16_t c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+};
+
+const IcuNormalizer::PlainUnits& IcuNormalizer::plainUnits() {
     static const PlainUnits table = [] {
         const icu::Normalizer2& composition = nfc();
         PlainUnits plain;
+        bool allPlainSoFar = true;
         for (char32_t c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                continue;
+            bool isPlain = false;
+            if (c < 0xD800 || c > 0xDFFF) {
+                UErrorCode status = U_ZERO_ERROR;
+                const icu::UnicodeString one(static_cast<UChar32>(c));
+                isPlain = composition.hasBoundaryBefore(static_cast<UChar32>(c)) &&
+                          composition.isNormalized(one, status) && U_SUCCESS(status);
             }
-            UErrorCode status = U_ZERO_ERROR;
-            const icu::UnicodeString one(static_cast<UChar32>(c));
-            plain[c] = composition.hasBoundaryBefore(static_cast<UChar32>(c)) &&
-                       composition.isNormalized(one, status) && U_SUCCESS(status);
+            if (isPlain) {
+                plain.bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+            } else if (allPlainSoFar) {
+                allPlainSoFar = false;
+                plain.firstNotPlain = static_cast<char16_t>(c);
+            }
         }
         return plain;
     }();
     return table;
 }
 
-}  // namespace
+IcuNormalizer::IcuNormalizer() : plain_(plainUnits()) {}
 
-IcuNormalizer::IcuNormalizer() {
-    plainUnits();
-}
-
+// Asked of every name: a comparison per unit where names are ASCII, a look at the table for
+// the rest.
 bool IcuNormalizer::isPlain(TextView text) const {
-    const PlainUnits& plain = plainUnits();
     for (const char16_t c : text) {
-        if (!plain[c]) {
+        if (c >= plain_.firstNotPlain && !plain_.test(c)) {
             return false;
         }
     }

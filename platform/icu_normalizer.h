@@ -13,6 +13,12 @@ public:
     bool isPlain(TextView text) const override;
     bool startsPiece(char32_t c) const override;
     Text composed(TextView text) const override;
+
+private:
+    struct PlainUnits;
+    static const PlainUnits& plainUnits();
+
+    const PlainUnits& plain_;
 };
 
 }  // namespace numora
