@@ -295,17 +295,18 @@ TEST(JournalFaults, ADamagedPlanIsOfferedWithWhatCanBeReadAndTheDisk) {
 
 TEST(JournalFaults, AJournalPutBackTwiceIsNoFailure) {
     ScratchFolder scratch;
-    createItems(scratch.path(), {"d/", "d/a"});
+    createItems(scratch.path(), {"d/", "d/a", "d/c"});
     const std::string d = scratch.path() + "/d";
     const std::string journals = scratch.path() + "/journals";
     // A copy of a run whose items are back under their old names already.
-    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b\nt0\n");
+    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b\nq " +
+                               field(d + "/c") + " 1:e\nt0\nt1\n");
     UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
     ASSERT_EQ(found.toAsk.size(), 1u);
     PosixFileSystem disk;
     const PutBackResult result = putBack(found.toAsk, JournalFolder(journals), disk);
     EXPECT_FALSE(result.someLeft);
-    EXPECT_EQ(listing(d), std::vector<std::string>{"a=d/a"});
+    EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a", "c=d/c"}));
 }
 
 TEST(JournalFaults, OnlyTheUsersOwnPrivateJournalsAreActedOn) {
