@@ -1,12 +1,17 @@
 #include "ui/user_messages.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 #include "core/name_rules.h"
 #include "platform/process_info.h"
@@ -21,21 +26,72 @@ ModalHook& modalHook() {
     return hook;
 }
 
-// A message box that stands in the middle of the screen once its size is known.
-class CentredMessageBox final : public QMessageBox {
+// Where a message box stands: in the middle of its screen's work area, or centred over the
+// window that owns it (kept within that window's screen).
+enum class CentreOf { Screen, Owner };
+
+// A message box placed by its outer rectangle once its size is known. A window manager tells
+// the frame it draws only once the box is on the screen; until then the owner's frame is the
+// best guess, and the box is placed again when the real one is known.
+class PlacedMessageBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    template <typename... Args>
+    explicit PlacedMessageBox(CentreOf centre, Args&&... args)
+        : QMessageBox(std::forward<Args>(args)...), centre_(centre) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        QScreen* screen = this->screen();
-        if (screen != nullptr) {
-            const QRect area = screen->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+        place();
+        if (QWindow* handle = windowHandle(); handle != nullptr && !watching_) {
+            watching_ = true;
+            handle->installEventFilter(this);
         }
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose && watching_ &&
+            windowHandle()->isExposed()) {
+            watching_ = false;
+            watched->removeEventFilter(this);
+            place();
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* owner() const {
+        return parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    }
+
+    void place() {
+        QWidget* ownerWindow = centre_ == CentreOf::Owner ? owner() : nullptr;
+        QScreen* screen = ownerWindow != nullptr ? ownerWindow->screen() : this->screen();
+        if (screen == nullptr) {
+            return;
+        }
+        const QMargins known =
+            windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        QMargins frame = known;
+        if (known.isNull() && owner() != nullptr && owner()->windowHandle() != nullptr) {
+            frame = owner()->windowHandle()->frameMargins();
+        }
+        const QSize outer = size().grownBy(frame);
+        const QRect area = screen->availableGeometry();
+        const QPoint centre =
+            ownerWindow != nullptr ? ownerWindow->frameGeometry().center() : area.center();
+        QPoint corner = centre - QPoint(outer.width() / 2, outer.height() / 2);
+        if (ownerWindow != nullptr) {
+            corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
+            corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
+        }
+        // A window's place is its frame's corner; while its frame is not known, Qt takes the
+        // point for the corner of the client area.
+        move(known.isNull() ? corner + QPoint(frame.left(), frame.top()) : corner);
+    }
+
+    CentreOf centre_;
+    bool watching_ = false;
 };
 
 // Runs the box modally. Under a test hook the hook answers the box once it is visible; a box
@@ -60,6 +116,36 @@ void runModal(QMessageBox& box) {
     }
 }
 
+// The window that owns the error box: the program's active window. An error can arrive while
+// none of the program's windows is active (the focus is in another program, or the window
+// manager has not yet handed it over); the main window owns it then, so that it never stands
+// alone in the middle of the screen. A popup (a menu) is no owner; its window is.
+QWidget* errorBoxOwner() {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr) {
+        owner = QApplication::activeWindow();
+    }
+    while (owner != nullptr && owner->windowType() == Qt::Popup) {
+        owner = owner->parentWidget() != nullptr ? owner->parentWidget()->window() : nullptr;
+    }
+    if (owner != nullptr) {
+        return owner;
+    }
+    QWidget* anyWindow = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowType() == Qt::Popup) {
+            continue;
+        }
+        if (qobject_cast<QMainWindow*>(top) != nullptr) {
+            return top;
+        }
+        if (anyWindow == nullptr) {
+            anyWindow = top;
+        }
+    }
+    return anyWindow;
+}
+
 // A label shows a line break as "\n"; the CR of a CR LF would show as a stray glyph.
 QString shownText(QString message) {
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -69,8 +155,8 @@ QString shownText(QString message) {
 }  // namespace
 
 void showErrorDialog(QWidget* owner, const QString& message) {
-    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("エラー"), shownText(message),
-                          QMessageBox::NoButton, owner);
+    PlacedMessageBox box(CentreOf::Screen, QMessageBox::Critical, QStringLiteral("エラー"),
+                         shownText(message), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -79,8 +165,8 @@ void showErrorDialog(QWidget* owner, const QString& message) {
 }
 
 bool askQuestion(QWidget* owner, const QString& question) {
-    CentredMessageBox box(QMessageBox::Question, applicationTitle(), shownText(question),
-                          QMessageBox::NoButton, owner);
+    PlacedMessageBox box(CentreOf::Screen, QMessageBox::Question, applicationTitle(),
+                         shownText(question), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
@@ -94,8 +180,12 @@ void showErrorBox(const QString& message) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), shownText(errorBoxText(message)),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    // A dialog of its owner: the window manager keeps it over that window, and the dialog
+    // opens centred over it (kept within the owner's screen), with a close button only.
+    PlacedMessageBox box(CentreOf::Owner, QMessageBox::Critical, applicationTitle(),
+                         shownText(errorBoxText(message)), QMessageBox::Ok, errorBoxOwner());
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     runModal(box);

@@ -6,7 +6,8 @@
 //
 // The error box: what a RaisedError that reaches the event loop becomes. Caption the
 // application title, error icon, one OK button, the message with a full stop appended when
-// its last code unit lies above U+002E.
+// its last code unit lies above U+002E. A dialog owned by the program's active window (the
+// main window when none is active), centred over it, with no minimise or maximise button.
 #pragma once
 
 #include <QString>
