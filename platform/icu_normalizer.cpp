@@ -27,7 +27,7 @@ const icu::Normalizer2& nfc() {
 
 // The code units that are plain on their own: not a surrogate, a boundary before, and their
 // own composed form. A text of such units is composed and has a boundary before each of them.
-// Made once, the first time a normalizer is made (about 65,000 questions to ICU).
+// Made once (about 65,000 questions to ICU, a few milliseconds).
 struct IcuNormalizer::PlainUnits {
     std::array<std::uint64_t, 0x10000 / 64> bits{};
     char16_t firstNotPlain = 0;  // every unit below it is plain
@@ -60,13 +60,12 @@ const IcuNormalizer::PlainUnits& IcuNormalizer::plainUnits() {
     return table;
 }
 
-IcuNormalizer::IcuNormalizer() : plain_(plainUnits()) {}
-
 // Asked of every name: a comparison per unit where names are ASCII, a look at the table for
 // the rest.
 bool IcuNormalizer::isPlain(TextView text) const {
+    const PlainUnits& plain = plainUnits();
     for (const char16_t c : text) {
-        if (c >= plain_.firstNotPlain && !plain_.test(c)) {
+        if (c >= plain.firstNotPlain && !plain.test(c)) {
             return false;
         }
     }

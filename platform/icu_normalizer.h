@@ -8,17 +8,14 @@ namespace numora {
 
 class IcuNormalizer final : public Normalizer {
 public:
-    // Makes ICU's tables ready, so that the first Update does not wait for them.
-    IcuNormalizer();
     bool isPlain(TextView text) const override;
     bool startsPiece(char32_t c) const override;
     Text composed(TextView text) const override;
 
 private:
     struct PlainUnits;
+    // Made the first time a text is asked about, not when the window starts.
     static const PlainUnits& plainUnits();
-
-    const PlainUnits& plain_;
 };
 
 }  // namespace numora
