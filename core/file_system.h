@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "core/run_journal.h"
 #include "core/text.h"
 
 namespace numora {
@@ -30,6 +31,13 @@ public:
     virtual bool movePlanned(std::size_t entry, TextView from, TextView to) {
         (void)entry;
         return moveNoReplace(from, to);
+    }
+
+    // The identity of the item at `path` (links not followed); unknown where the file system
+    // does not tell or nothing is there.
+    virtual ItemIdentity identity(TextView path) {
+        (void)path;
+        return {};
     }
 
     // Where `keep` and `name` are two names of one file that is no folder (a move made by a

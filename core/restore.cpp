@@ -74,14 +74,59 @@ public:
     }
 
     // What the journal of a run cut short may lack: after a power cut its last records may
-    // never have reached the disk while the renames did (or the other way round). The items
-    // that the records kept did not reach yet, and the parked ones, are looked for on the disk
-    // where the run would have taken them: an item not at its place but under its parked name
-    // or its target was moved there.
+    // never have reached the disk while the renames did (or the other way round). Each item is
+    // looked for on the disk where the run may have taken it.
     void playDisk(FileSystem& fileSystem) {
         if (record_.finished) {
             return;
         }
+        if (record_.identified) {
+            findByIdentity(fileSystem);
+        } else {
+            guessByNames(fileSystem);
+        }
+    }
+
+    // Where the plan holds the item's identity: the item is where the records leave it if that
+    // name holds it, else under its parked name, its target or its old name in the folder it
+    // lies in (a folder found moved takes the items inside it along, hence the rounds). An item
+    // found nowhere is not the run's to move; nor is a name that holds another item.
+    void findByIdentity(FileSystem& fileSystem) {
+        std::vector<bool> found(record_.plan.size(), false);
+        std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+                const ItemIdentity& identity = record_.plan[i].identity;
+                if (found[i] || !identity.known()) {
+                    continue;
+                }
+                if (fileSystem.identity(r_.at[i]) == identity) {
+                    found[i] = true;
+                    continue;
+                }
+                const Text folder = directoryPrefix(r_.at[i], style_);
+                const Text target = folder + fileNamePart(record_.plan[i].target, style_);
+                for (const Text& name : {target + Text(kParkingSuffix), target,
+                                         folder + fileNamePart(record_.plan[i].path, style_)}) {
+                    if (name != r_.at[i] && fileSystem.identity(name) == identity) {
+                        relocate(i, name, step++);
+                        found[i] = true;
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+        }
+        for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+            notFound_[i] = !found[i];
+        }
+    }
+
+    // Journals without identities: the items that the records did not reach yet, and the
+    // parked ones, are taken to be under their parked name or target when they are not at
+    // their place and something stands there.
+    void guessByNames(FileSystem& fileSystem) {
         std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
         const auto lookFor = [&](std::size_t i, bool parkedToo) {
             const Text from = r_.at[i];
@@ -137,7 +182,7 @@ public:
 
     Replay finish() {
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
-            r_.tracked[i] = holds(i);
+            r_.tracked[i] = holds(i) && !notFound_[i];
         }
         return std::move(r_);
     }
@@ -149,6 +194,18 @@ private:
     }
     // The item is where the plan found it (its folder may have moved).
     bool isHome(std::size_t i) const { return holds(i) && r_.lastMove[i] < 0; }
+
+    // Item i found at `to`: a record saying another item is there is out of date.
+    void relocate(std::size_t i, const Text& to, std::ptrdiff_t step) {
+        const Text from = r_.at[i];
+        if (const auto it = holder_.find(from); it != holder_.end() && it->second == i) {
+            holder_.erase(it);
+        }
+        holder_.insert_or_assign(to, i);
+        r_.at[i] = to;
+        r_.lastMove[i] = step;
+        carryContents(holder_, r_, from, to, separator_);
+    }
 
     void apply(const Text& from, const Text& to, std::ptrdiff_t step) {
         const auto it = holder_.find(from);
@@ -170,6 +227,7 @@ private:
     // Ordered, so that the items inside a folder are found together.
     std::map<Text, std::size_t> holder_;
     std::ptrdiff_t reached_ = -1;  // the last planned item a record names
+    std::vector<bool> notFound_ = std::vector<bool>(record_.plan.size(), false);
 };
 
 // Moves a parked item back to `name` in its folder; the listed items inside it follow.

@@ -65,6 +65,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -79,9 +81,24 @@ enum class RunKind {
     Restore,
 };
 
+// Which item stands at a path: its device and inode number, where the file system keeps them
+// (unknown, inode 0, where it does not or nothing stands there).
+struct ItemIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool known() const { return inode != 0; }
+    bool operator==(const ItemIdentity&) const = default;
+};
+
 struct PlannedMove {
+    PlannedMove() = default;
+    PlannedMove(Text from, Text to, ItemIdentity item = {})
+        : path(std::move(from)), target(std::move(to)), identity(item) {}
+
     Text path;    // where the item was when the run began
     Text target;  // where the run means it to go
+    // The item at path when the run was planned (journals from version 3 on).
+    ItemIdentity identity;
 };
 
 // A plan as a run hands it to its journal, without a copy of its texts: move i takes the
@@ -174,6 +191,8 @@ struct RunRecord {
     // Some path is relative (journals of earlier versions kept the paths as given): it
     // cannot be told which folder they are relative to.
     bool relativePaths = false;
+    // The plan holds each item's identity (journals from version 3 on).
+    bool identified = false;
 };
 
 }  // namespace numora

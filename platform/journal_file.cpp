@@ -157,6 +157,23 @@ std::size_t JournalFile::addName(std::string_view bytes) {
     return at;
 }
 
+// The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
+// nothing is there): recovery tells by it whether a name still holds the item the run planned.
+void JournalFile::appendIdentity(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        st.st_dev = 0;
+        st.st_ino = 0;
+    }
+    char digits[24];
+    buffer_ += ' ';
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits,
+                                         static_cast<std::uint64_t>(st.st_dev)).ptr);
+    buffer_ += '.';
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits,
+                                         static_cast<std::uint64_t>(st.st_ino)).ptr);
+}
+
 // A path's bytes, made absolute against the working folder of the run: the journal must name
 // the same items whatever folder a later start of the program works in.
 void JournalFile::appendAbsolute(std::string& out, TextView path) {
@@ -217,6 +234,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         buffer_ += ' ';
         bytes.targetAt = used_ + addName(to_);
         bytes.targetSize = to_.size();
+        appendIdentity(from_);
         buffer_ += '\n';
         append(buffer_);
         planned_.push_back(bytes);

@@ -7,14 +7,16 @@
 //
 //   numora journal 3\n
 //   R convert\n                      state (one byte at offset 17), and convert or restore
-//   q 6:/d/a.c 3:b.c\n               one per planned item: its path and the name of its
-//                                    target in the same folder,
-//   p 6:/d/x.c 6:/e/x.c\n              or its path and its target
+//   q 6:/d/a.c 3:b.c 2049.131\n      one per planned item: its path, the name of its target
+//                                    in the same folder and the item's device and inode
+//                                    number when planned (0.0: unknown),
+//   p 6:/d/x.c 6:/e/x.c 2049.132\n    or its path, its target and the same
 //   t0\n                             a move about to be tried: planned item 0, as planned
 //   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
 //   r\n                              the move announced last did not happen
 //
-// Versions 1 and 2 (paths as the user gave them; version 1 without q and t) read the same.
+// Versions 1 and 2 (paths as the user gave them, no identities; version 1 without q and t)
+// read the same.
 //
 // The state is R while the run is under way, F once it has finished, and C when a run that
 // did not finish has been dealt with at a later start (put back or left, as the user chose).
@@ -87,6 +89,7 @@ private:
     bool setState(char state);
     void fail(int error);
     void appendAbsolute(std::string& out, TextView path);
+    void appendIdentity(const std::string& path);
 
     std::string folder_;
     std::string path_;

@@ -98,7 +98,8 @@ public:
         at_ += text.size();
         return true;
     }
-    bool number(std::size_t& out) {
+    template <typename Number>
+    bool number(Number& out) {
         std::size_t end = at_;
         while (end - at_ < 20 && source_.has(end, 1) && source_.bytes()[end] >= '0' &&
                source_.bytes()[end] <= '9') {
@@ -185,7 +186,11 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
     if (code == 'p' || code == 'q' || code == 'm') {
         NameAt fromAt;
         NameAt toAt;
+        ItemIdentity identity;
+        const bool identified = code != 'm' && version >= 3;
         if (!in.literal(" ") || !in.name(fromAt) || !in.literal(" ") || !in.name(toAt) ||
+            (identified && !(in.literal(" ") && in.number(identity.device) && in.literal(".") &&
+                             in.number(identity.inode))) ||
             !in.literal("\n")) {
             stop = in.stop();
             return false;
@@ -199,14 +204,14 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
             }
             std::string target(folderOf(from));
             target += to;
-            record.plan.push_back({decodeFileName(from), decodeFileName(target)});
+            record.plan.push_back({decodeFileName(from), decodeFileName(target), identity});
         } else if (code == 'p') {
             // A Convert renames its items in their own folders.
             if (!record.moves.empty() || !isPath(from) || !isPath(to) ||
                 (record.kind == RunKind::Convert && folderOf(from) != folderOf(to))) {
                 return false;
             }
-            record.plan.push_back({decodeFileName(from), decodeFileName(to)});
+            record.plan.push_back({decodeFileName(from), decodeFileName(to), identity});
         } else {
             // Every move of either kind of run renames an item in its own folder.
             if (!isPath(from) || !isPath(to) || folderOf(from) != folderOf(to)) {
@@ -259,6 +264,7 @@ bool parse(Source& source, RunRecord& record, JournalState& state) {
         return false;
     }
     record.finished = state == JournalState::Finished;
+    record.identified = version >= 3;
     for (std::size_t at = head.at();;) {
         Fields in(source, at);
         Stop stop = Stop::End;

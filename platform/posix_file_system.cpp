@@ -189,6 +189,14 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
     return false;
 }
 
+ItemIdentity PosixFileSystem::identity(TextView path) {
+    struct stat st;
+    if (!encodeFrom(path) || ::lstat(from_.bytes().c_str(), &st) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool PosixFileSystem::dropSecondName(TextView keep, TextView name) {
     std::string other;
     if (!encodeFrom(keep) || !posix::encodePath(name, other)) {

@@ -68,6 +68,7 @@ public:
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
     bool dropSecondName(TextView keep, TextView name) override;
+    ItemIdentity identity(TextView path) override;
     int lastMoveError() const override { return lastMoveError_; }
 
 private:

@@ -8,6 +8,12 @@
 // <move> counts the moves tried (from 1) in Convert, or in the Undo after a whole Convert;
 // the process kills itself just before that move is made or just after it. Without a move it
 // runs to its end and exits with 0.
+//
+// With NUMORA_POWER_CUT=<control file>|<mode>|<mark move> in its environment (a volume of
+// tests/powercut/power_cut_fs.py), it writes "mark" to the control file just before the mark
+// move (0: never) and "cut <mode>" at the kill point, just before it kills itself: the power
+// goes at that instant.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/entry_list.h"
@@ -28,7 +35,38 @@
 namespace numora {
 namespace {
 
+void tellPowerCutVolume(const std::string& control, const std::string& command) {
+    const int fd = ::open(control.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(fd, command.data(), command.size());
+        ::close(fd);
+    }
+}
+
+struct PowerCut {
+    std::string control;
+    std::string mode;
+    long markAt = 0;
+};
+
+std::optional<PowerCut> powerCutFromEnvironment() {
+    const char* value = std::getenv("NUMORA_POWER_CUT");
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::string text = value;
+    const std::size_t first = text.find('|');
+    const std::size_t second = text.find('|', first + 1);
+    return PowerCut{text.substr(0, first), text.substr(first + 1, second - first - 1),
+                    std::atol(text.c_str() + second + 1)};
+}
+
+const std::optional<PowerCut> kPowerCut = powerCutFromEnvironment();
+
 [[noreturn]] void killNow() {
+    if (kPowerCut) {
+        tellPowerCutVolume(kPowerCut->control, "cut " + kPowerCut->mode);
+    }
     ::kill(::getpid(), SIGKILL);
     for (;;) {
         ::pause();
@@ -46,6 +84,9 @@ public:
     bool exists(TextView path) override { return inner_.exists(path); }
     bool moveNoReplace(TextView from, TextView to) override {
         const bool kill = armed_ && ++moves_ == killAt_;
+        if (armed_ && kPowerCut && moves_ == kPowerCut->markAt) {
+            tellPowerCutVolume(kPowerCut->control, "mark");
+        }
         if (kill && !afterMove_) {
             killNow();
         }

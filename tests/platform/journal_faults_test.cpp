@@ -113,6 +113,15 @@ std::string field(const std::string& name) {
     return std::to_string(name.size()) + ":" + name;
 }
 
+// A plan record's identity field: the item that stands at `path` now.
+std::string id(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return " 0.0";
+    }
+    return " " + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino);
+}
+
 TEST(JournalFaults, ARunGivenRelativePathsIsPutBackInItsOwnFolderFromAnyOther) {
     ScratchFolder scratch;
     createItems(scratch.path(), {"photos/", "photos/p0", "photos/p1", "photos/p2", "home/",
@@ -234,7 +243,8 @@ TEST(JournalFaults, RecoveryThatCannotWriteItsJournalLeavesTheOldOneForTheNextSt
         GTEST_SKIP() << "cannot mount a tmpfs here";
     }
     const std::string a = scratch.path() + "/d/a";
-    writeJournal(journals, "numora journal 3\nR convert\nq " + field(a) + " 1:b\nt0\n");
+    writeJournal(journals, "numora journal 3\nR convert\nq " + field(a) + " 1:b" +
+                               id(scratch.path() + "/d/b") + "\nt0\n");
     UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
     ASSERT_EQ(found.toAsk.size(), 1u);
     PosixFileSystem disk;
@@ -255,12 +265,12 @@ TEST(JournalFaults, RecordsTheProgramNeverWritesAreDamageAndMoveNothing) {
         std::string records;
     };
     const std::vector<Case> cases = {
-        {"a new name going up a folder", "q " + field(a) + " 4:../b\nt0\n"},
-        {"a new name holding a folder", "q " + field(a) + " 3:e/b\nt0\n"},
-        {"a Convert's target in another folder", "p " + field(a) + " " + field(s + "/e/b") + "\nt0\n"},
-        {"a move between folders", "q " + field(a) + " 1:x\nm " + field(a) + " " + field(s + "/e/a") + "\n"},
-        {"a relative path", "q 3:d/a 1:b\nt0\n"},
-        {"a move of no planned item", "q " + field(a) + " 1:x\nt1\n"},
+        {"a new name going up a folder", "q " + field(a) + " 4:../b" + id(s + "/b") + "\nt0\n"},
+        {"a new name holding a folder", "q " + field(a) + " 3:e/b" + id(s + "/e/b") + "\nt0\n"},
+        {"a Convert's target in another folder", "p " + field(a) + " " + field(s + "/e/b") + id(s + "/e/b") + "\nt0\n"},
+        {"a move between folders", "q " + field(a) + " 1:x" + id(s + "/e/a") + "\nm " + field(a) + " " + field(s + "/e/a") + "\n"},
+        {"a relative path", "q 3:d/a 1:b" + id(s + "/d/b") + "\nt0\n"},
+        {"a move of no planned item", "q " + field(a) + " 1:x" + id(s + "/d/x") + "\nt1\n"},
     };
     const std::vector<std::string> before = listing(s);
     for (const Case& c : cases) {
@@ -283,8 +293,9 @@ TEST(JournalFaults, ADamagedPlanIsOfferedWithWhatCanBeReadAndTheDisk) {
     createItems(scratch.path(), {"d/", "d/x", "d/y"});
     const std::string d = scratch.path() + "/d";
     const std::string journals = scratch.path() + "/journals";
-    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:x\n#q " +
-                               field(d + "/c") + " 1:y\nt0\nt1\n");
+    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:x" +
+                               id(d + "/x") + "\n#q " + field(d + "/c") + " 1:y" + id(d + "/y") +
+                               "\nt0\nt1\n");
     UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
     ASSERT_EQ(found.toAsk.size(), 1u);
     EXPECT_TRUE(found.toAsk[0].record.damaged);
@@ -299,8 +310,9 @@ TEST(JournalFaults, AJournalPutBackTwiceIsNoFailure) {
     const std::string d = scratch.path() + "/d";
     const std::string journals = scratch.path() + "/journals";
     // A copy of a run whose items are back under their old names already.
-    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b\nq " +
-                               field(d + "/c") + " 1:e\nt0\nt1\n");
+    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b" +
+                               id(d + "/a") + "\nq " + field(d + "/c") + " 1:e" + id(d + "/c") +
+                               "\nt0\nt1\n");
     UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
     ASSERT_EQ(found.toAsk.size(), 1u);
     PosixFileSystem disk;
@@ -325,7 +337,9 @@ TEST(JournalFaults, OnlyTheUsersOwnPrivateJournalsAreActedOn) {
         cases.push_back({"another user's", 0600, 65534});
     }
     for (const Case& c : cases) {
-        writeJournal(journals, "numora journal 3\nR convert\nq " + field(a) + " 1:b\nt0\n", c.mode);
+        writeJournal(journals, "numora journal 3\nR convert\nq " + field(a) + " 1:b" +
+                                   id(scratch.path() + "/d/b") + "\nt0\n",
+                     c.mode);
         ASSERT_EQ(::chown((journals + kJournalName).c_str(), c.owner, static_cast<gid_t>(-1)), 0);
         const UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
         EXPECT_TRUE(found.toAsk.empty()) << c.what;
@@ -379,7 +393,7 @@ long long bytesRead() {
 TEST(JournalFaults, ReadingStopsAtTheEndOfTheRecordsNotOfTheFile) {
     ScratchFolder scratch;
     const std::string journals = scratch.path() + "/journals";
-    writeJournal(journals, "numora journal 3\nR convert\nq 4:/d/a 1:b\nt0\n");
+    writeJournal(journals, "numora journal 3\nR convert\nq 4:/d/a 1:b 0.0\nt0\n");
     const std::string path = journals + kJournalName;
     ASSERT_EQ(::truncate(path.c_str(), 4LL << 30), 0);  // a 4 GiB sparse tail of zeros
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -410,8 +424,9 @@ TEST(JournalFaults, AMoveByLinkCutBetweenItsTwoStepsLeavesTheItemUnderOneName) {
     ASSERT_EQ(::link((d + "/a").c_str(), (d + "/b").c_str()), 0);
     ASSERT_EQ(::link((d + "/c").c_str(), (d + "/e.faultname").c_str()), 0);
     const std::string journals = scratch.path() + "/journals";
-    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b\nq " +
-                               field(d + "/c") + " 1:e\nt0\n");
+    writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b" +
+                               id(d + "/a") + "\nq " + field(d + "/c") + " 1:e" + id(d + "/c") +
+                               "\nt0\n");
     UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
     ASSERT_EQ(found.toAsk.size(), 1u);
     PosixFileSystem disk;

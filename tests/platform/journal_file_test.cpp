@@ -68,8 +68,8 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     bytes.resize(end);
     EXPECT_EQ(bytes,
               "numora journal 3\nR convert\n"
-              "p 9:/d/\xFF\xFE.txt 4:/d/a\n"
-              "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines\n"
+              "p 9:/d/\xFF\xFE.txt 4:/d/a 0.0\n"
+              "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines 0.0\n"
               "t0\nr\n"
               "m 9:/d/\xFF\xFE.txt 14:/d/a.faultname\n");
 
@@ -149,7 +149,7 @@ TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
         EXPECT_EQ(record.moves[i].refused, moves[i].refused) << i;
     }
     const std::string bytes = readWholeFile(journal.path());
-    EXPECT_NE(bytes.find("q 4:/d/a 1:b\nq 4:/d/b 1:c\n"), std::string::npos);
+    EXPECT_NE(bytes.find("q 4:/d/a 1:b 0.0\nq 4:/d/b 1:c 0.0\n"), std::string::npos);
     EXPECT_NE(bytes.find("t0\nr\nm 4:/d/a 14:/d/b.faultname\nt1\nt3\nm 4:/e/c"),
               std::string::npos);
 }

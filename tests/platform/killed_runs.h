@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -110,15 +112,44 @@ private:
     FileSystem& inner_;
 };
 
+// How the power goes at a kill point (a volume of tests/powercut/power_cut_fs.py): the child
+// tells the volume to cut, then is killed; the volume is mounted again before the recovery.
+struct PowerCutAtKill {
+    std::string control;              // the volume's control file
+    int mode = 1;                     // as PowerCut: 1 data, 2 data and names
+    std::function<void()> powerBack;  // mounts the volume again
+};
+
 class KilledRuns {
 public:
-    KilledRuns(std::string root, std::string label, int blocks, Names names)
+    KilledRuns(std::string root, std::string label, int blocks, Names names,
+               std::string journals = {})
         : root_(std::move(root)), label_(std::move(label)), plan_(killPlan(blocks, names)) {
         createItems(root_, plan_.items);
         original_ = listing(root_);
         listPath_ = state_.path() + "/list";
         writeWholeFile(listPath_, listFile(plan_, root_));
-        journals_ = state_.path() + "/journals";
+        journals_ = journals.empty() ? state_.path() + "/journals" : std::move(journals);
+    }
+
+    // From now on each kill is a power cut as well.
+    void cutThePowerAtEachKill(PowerCutAtKill cut) { powerCut_ = std::move(cut); }
+
+    // Power cuts at random moves of Convert, each with a mark at a random earlier move (the
+    // names made after it may be lost in mode 2).
+    void cutAtRandomMoves(int runs, unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<long> move(1, convertMoves_);
+        for (int i = 0; i < runs; ++i) {
+            const long at = move(random);
+            markAt_ = std::uniform_int_distribution<long>(1, at)(random);
+            const pid_t child = start({"convert", listPath_, journals_, std::to_string(at),
+                                       random() % 2 == 0 ? "before" : "after"});
+            const std::string what = "Convert, cut at move " + std::to_string(at) +
+                                     " (names kept up to move " + std::to_string(markAt_) + ")";
+            recoverAfter(child, what.c_str(), true);
+        }
+        markAt_ = 0;
     }
 
     // A whole Convert and a whole Undo in this process: the numbers of moves they try, and
@@ -223,8 +254,16 @@ private:
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
+        std::string cut;
+        if (powerCut_) {
+            cut = powerCut_->control + "|" + std::to_string(powerCut_->mode) + "|" +
+                  std::to_string(markAt_);
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
+            if (!cut.empty()) {
+                ::setenv("NUMORA_POWER_CUT", cut.c_str(), 1);
+            }
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
@@ -239,6 +278,9 @@ private:
             ASSERT_TRUE(killed) << what << ": status " << status;
         } else if (!killed) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+        }
+        if (powerCut_ && killed) {
+            powerCut_->powerBack();
         }
         ++runs_;
         killed_ += killed ? 1 : 0;
@@ -318,6 +360,8 @@ private:
     long away_ = 0;
     long restored_ = 0;
     long lost_ = 0;
+    std::optional<PowerCutAtKill> powerCut_;
+    long markAt_ = 0;  // for the next child
 };
 
 }  // namespace numora

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "environment_value.h"
@@ -54,8 +56,11 @@ TEST_F(JournalMessagesTest, TheStartNamesADamagedJournalInItsQuestion) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     const std::string journal = folder + "/00000000000000000001-1.journal";
     const std::string a = dir.filePath(QStringLiteral("a.txt")).toStdString();
-    std::ofstream(journal, std::ios::binary) << "numora journal 3\nR convert\nq "
-                                             << a.size() << ":" << a << " 5:x.txt\n#t0\n";
+    struct stat x {};
+    ASSERT_EQ(::lstat(dir.filePath(QStringLiteral("x.txt")).toLocal8Bit().constData(), &x), 0);
+    std::ofstream(journal, std::ios::binary)
+        << "numora journal 3\nR convert\nq " << a.size() << ":" << a << " 5:x.txt " << x.st_dev
+        << "." << x.st_ino << "\n#t0\n";
     PosixFileSystem posix;
     recoverUnfinishedRuns(JournalFolder::standard(), posix);
     ASSERT_EQ(shown.size(), 1u);
