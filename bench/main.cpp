@@ -51,6 +51,8 @@ public:
         const std::string bare = "BM_BareRenameLoop" + n;
         const std::vector<Ratio> ratios = {
             {"Convert / bare rename loop", "BM_ConvertWithJournal" + n, bare, "<= 1.15"},
+            {"Convert / bare rename loop, 10,000", "BM_ConvertWithJournal/10000",
+             "BM_BareRenameLoop/10000", "<= 1.25"},
             {"Convert without journal / bare rename loop", "BM_Convert" + n, bare, ""},
             {"Convert: with journal / without, 10,000", "BM_ConvertWithJournal/10000",
              "BM_Convert/10000", "<= 1.1"},
