@@ -80,9 +80,9 @@ public:
         if (record_.finished) {
             return;
         }
-        if (record_.identified) {
-            findByIdentity(fileSystem);
-        } else {
+        // A file system whose inode numbers do not outlive a mount (some FUSE ones) matches
+        // no item by identity at all: the names are all there is then.
+        if (!record_.identified || !findByIdentity(fileSystem)) {
             guessByNames(fileSystem);
         }
     }
@@ -91,7 +91,8 @@ public:
     // name holds it, else under its parked name, its target or its old name in the folder it
     // lies in (a folder found moved takes the items inside it along, hence the rounds). An item
     // found nowhere is not the run's to move; nor is a name that holds another item.
-    void findByIdentity(FileSystem& fileSystem) {
+    // False when no item was found by its identity (nothing was changed then).
+    bool findByIdentity(FileSystem& fileSystem) {
         std::vector<bool> found(record_.plan.size(), false);
         std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
         for (bool changed = true; changed;) {
@@ -118,9 +119,13 @@ public:
                 }
             }
         }
+        if (std::find(found.begin(), found.end(), true) == found.end()) {
+            return false;
+        }
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
             notFound_[i] = !found[i];
         }
+        return true;
     }
 
     // Journals without identities: the items that the records did not reach yet, and the
