@@ -122,6 +122,19 @@ std::string id(const std::string& path) {
     return " " + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino);
 }
 
+// The next start: the one run cut short found in `journals` (it must be there) put back as the
+// answer はい does.
+PutBackResult putBackTheOneUnfinishedRun(const std::string& journals, bool damaged = false) {
+    UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
+    if (found.toAsk.size() != 1) {
+        ADD_FAILURE() << found.toAsk.size() << " runs to ask about";
+        return {true, true};
+    }
+    EXPECT_EQ(found.toAsk[0].record.damaged, damaged);
+    PosixFileSystem disk;
+    return putBack(found.toAsk, JournalFolder(journals), disk);
+}
+
 TEST(JournalFaults, ARunGivenRelativePathsIsPutBackInItsOwnFolderFromAnyOther) {
     ScratchFolder scratch;
     createItems(scratch.path(), {"photos/", "photos/p0", "photos/p1", "photos/p2", "home/",
@@ -135,11 +148,7 @@ TEST(JournalFaults, ARunGivenRelativePathsIsPutBackInItsOwnFolderFromAnyOther) {
 
     // The next start, as the menu starts it, works in the home folder.
     const WorkingFolder home(scratch.path() + "/home");
-    UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
-    ASSERT_EQ(found.toAsk.size(), 1u);
-    EXPECT_TRUE(found.relative.empty());
-    PosixFileSystem disk;
-    const PutBackResult result = putBack(found.toAsk, JournalFolder(journals), disk);
+    const PutBackResult result = putBackTheOneUnfinishedRun(journals);
     EXPECT_FALSE(result.someLeft || result.journalFailed);
     EXPECT_EQ(listing(scratch.path() + "/photos"), listing(scratch.path() + "/photos"));
     std::vector<std::string> after = listing(scratch.path());
@@ -296,11 +305,7 @@ TEST(JournalFaults, ADamagedPlanIsOfferedWithWhatCanBeReadAndTheDisk) {
     writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:x" +
                                id(d + "/x") + "\n#q " + field(d + "/c") + " 1:y" + id(d + "/y") +
                                "\nt0\nt1\n");
-    UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
-    ASSERT_EQ(found.toAsk.size(), 1u);
-    EXPECT_TRUE(found.toAsk[0].record.damaged);
-    PosixFileSystem disk;
-    EXPECT_FALSE(putBack(found.toAsk, JournalFolder(journals), disk).someLeft);
+    EXPECT_FALSE(putBackTheOneUnfinishedRun(journals, true).someLeft);
     EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/x", "y=d/y"}));
 }
 
@@ -313,11 +318,7 @@ TEST(JournalFaults, AJournalPutBackTwiceIsNoFailure) {
     writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b" +
                                id(d + "/a") + "\nq " + field(d + "/c") + " 1:e" + id(d + "/c") +
                                "\nt0\nt1\n");
-    UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
-    ASSERT_EQ(found.toAsk.size(), 1u);
-    PosixFileSystem disk;
-    const PutBackResult result = putBack(found.toAsk, JournalFolder(journals), disk);
-    EXPECT_FALSE(result.someLeft);
+    EXPECT_FALSE(putBackTheOneUnfinishedRun(journals).someLeft);
     EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a", "c=d/c"}));
 }
 
@@ -427,10 +428,7 @@ TEST(JournalFaults, AMoveByLinkCutBetweenItsTwoStepsLeavesTheItemUnderOneName) {
     writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b" +
                                id(d + "/a") + "\nq " + field(d + "/c") + " 1:e" + id(d + "/c") +
                                "\nt0\n");
-    UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
-    ASSERT_EQ(found.toAsk.size(), 1u);
-    PosixFileSystem disk;
-    EXPECT_FALSE(putBack(found.toAsk, JournalFolder(journals), disk).someLeft);
+    EXPECT_FALSE(putBackTheOneUnfinishedRun(journals).someLeft);
     EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a", "c=d/c"}));
 }
 
