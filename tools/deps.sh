@@ -16,6 +16,7 @@ NUMORA_TEST_PACKAGES=(
     libxcb1-dev
     "${NUMORA_PACKAGE_PACKAGES[@]}"
     lintian desktop-file-utils appstream qt6-qpa-plugins x11-utils wmctrl
+    qt6-wayland weston
 )
 
 numora_install() {

@@ -21,8 +21,8 @@
 
 #include "core/entry_list.h"
 #include "core/text.h"
-#include "platform/journal_folder.h"
 #include "platform/icu_normalizer.h"
+#include "platform/journal_folder.h"
 #include "platform/qt_text_services.h"
 #include "ui/anchors.h"
 #include "ui_mainwindow.h"
@@ -107,6 +107,13 @@ private:
     std::unique_ptr<EntryList> entries_;  // FList and the rows, made by FormCreate
     EntryListModel* model_ = nullptr;
     QString UserIni;
+    // The place and outer size read from the settings, and the client size the window was
+    // given for that outer size. Closing stores these as they were read where the platform
+    // cannot tell the window's place (Wayland), and where the user did not resize the window
+    // (converted to and from scaled pixels, the outer size may come back a pixel short).
+    QPoint storedPlace_;
+    QSize storedOuter_;
+    QSize givenClient_;
     QMenu* PopupMenu1 = nullptr;
     QStackedWidget* pageStack_ = nullptr;  // holds the pages of PageControl1
 

@@ -13,10 +13,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/settings_file.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/window_place.h"
 
 namespace numora {
 
@@ -25,14 +28,26 @@ namespace {
 constexpr char16_t kForm[] = u"Form";
 constexpr char16_t kOption[] = u"Option";
 
+// Whether the platform places windows where the program asks and tells where they are. Under
+// Wayland the compositor alone places a window, and Qt reports no place of it.
+bool windowPlacesKnown() {
+    return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+}
+
 // Gives the window its outer size once more when the frame turns out other than it was
 // thought to be when the size was set: a window manager that draws the frame tells its size
 // only once the window is on the screen. Without this a decorated window would grow by its
 // frame at every start.
+// The title bar the frame turns out to have decides again whether the stored place leaves it
+// within reach (see window_place.h).
 class FrameFit final : public QObject {
 public:
-    FrameFit(QWidget* window, QRect outer, QMargins assumed)
-        : QObject(window), window_(window), outer_(outer), assumed_(assumed) {
+    FrameFit(QWidget* window, QRect outer, QMargins assumed, QSize& givenClient)
+        : QObject(window),
+          window_(window),
+          outer_(outer),
+          assumed_(assumed),
+          givenClient_(givenClient) {
         window->windowHandle()->installEventFilter(this);
     }
 
@@ -42,10 +57,14 @@ protected:
             const QMargins frame = window_->windowHandle()->frameMargins();
             if (frame != assumed_ && !window_->isMaximized() && !window_->isFullScreen()) {
                 window_->setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-                window_->resize(outer_.size().shrunkBy(frame));
+                givenClient_ = outer_.size().shrunkBy(frame);
+                window_->resize(givenClient_);
                 // Resized on the screen, the window is moved by its client area; its frame's
                 // corner is put back where it belongs.
-                window_->windowHandle()->setFramePosition(outer_.topLeft());
+                if (windowPlacesKnown()) {
+                    window_->windowHandle()->setFramePosition(
+                        reachablePlace(outer_, frame.top(), screenWorkAreas()));
+                }
             }
             watched->removeEventFilter(this);
             deleteLater();
@@ -57,6 +76,7 @@ private:
     QWidget* window_;
     QRect outer_;
     QMargins assumed_;
+    QSize& givenClient_;
 };
 
 // Stored places and sizes are used as they are, within what a window can have: a place within
@@ -80,6 +100,15 @@ QSize sizeWithinDesktop(int width, int height) {
                  std::clamp(height, kMinimumOuterSize.height(), largest.height()));
 }
 
+// Whether two sizes are the same as far as the screen's pixels tell: scaled by a fraction
+// (150 %), a size goes to the screen's pixels and back rounded, a pixel either way.
+bool sameSizeInScaledPixels(const QWidget& window, QSize a, QSize b) {
+    const qreal ratio =
+        window.windowHandle() != nullptr ? window.windowHandle()->devicePixelRatio() : 1.0;
+    const int slack = std::floor(ratio) == ratio ? 0 : 1;
+    return std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+}
+
 // A stored item of a three-item radio group: above 2 counts as 2, below -1 as -1 (none).
 int radioGroupItem(std::int32_t stored) {
     return std::clamp(stored, -1, 2);
@@ -92,22 +121,36 @@ void TForm1::readSettings() {
     UserIni = toQString(userSettingsPath());
     const SettingsFile ini(toText(UserIni));
 
-    // Moved while it does not exist yet, the window is placed by its frame's corner.
+    // Moved while it does not exist yet, the window is placed by its frame's corner: where
+    // it was stored, unless its title bar would be out of reach there (window_place.h).
     const int top = ini.readInteger(kForm, u"Top", 10);
     const int left = ini.readInteger(kForm, u"Left", 10);
-    const QPoint corner = placeWithinRange(left, top);
+    storedPlace_ = QPoint(left, top);
+    const int height = ini.readInteger(kForm, u"Height", 300);
+    const int width = ini.readInteger(kForm, u"Width", 480);
+    storedOuter_ = sizeWithinDesktop(width, height);
+    QPoint corner = placeWithinRange(left, top);
+    if (windowPlacesKnown()) {
+        corner = reachablePlace(QRect(corner, storedOuter_), 0, screenWorkAreas());
+    }
     move(corner);
 
     // The window exists from here on; its frame is known now wherever the platform can tell
     // it before the window is shown, else once it is (FrameFit).
-    const int height = ini.readInteger(kForm, u"Height", 300);
-    const int width = ini.readInteger(kForm, u"Width", 480);
-    const QSize outer = sizeWithinDesktop(width, height);
     winId();
     const QMargins frame = windowHandle()->frameMargins();
     setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-    resize(outer.shrunkBy(frame));
-    new FrameFit(this, QRect(corner, outer), frame);
+    givenClient_ = storedOuter_.shrunkBy(frame);
+    resize(givenClient_);
+    if (windowPlacesKnown() && frame.top() > 0) {
+        const QPoint reachable =
+            reachablePlace(QRect(corner, storedOuter_), frame.top(), screenWorkAreas());
+        if (reachable != corner) {
+            corner = reachable;
+            move(corner);
+        }
+    }
+    new FrameFit(this, QRect(corner, storedOuter_), frame, givenClient_);
 
     // Choosing another item of a group clicks it, which runs NoPosClick; NoPos comes first,
     // so the header and footer edits follow the stored position.
@@ -134,10 +177,20 @@ void TForm1::writeSettings() {
     // one). A minimised window stores the place and size of its restored state.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     QRect outer = frameGeometry();
+    QSize client = size();
     if (isMinimized()) {
         outer = normalGeometry().marginsAdded(frame);
+        client = normalGeometry().size();
     } else if (isMaximized() && screen() != nullptr) {
         outer = screen()->availableGeometry();
+    }
+    // Not resized since it was given its stored size: that size, exactly as read.
+    if (!isMaximized() && sameSizeInScaledPixels(*this, client, givenClient_)) {
+        outer.setSize(storedOuter_);
+    }
+    // The place as read, where the platform cannot tell it (the size it can).
+    if (!windowPlacesKnown()) {
+        outer.moveTopLeft(storedPlace_);
     }
     ini.writeInteger(kForm, u"Top", outer.top());
     ini.writeInteger(kForm, u"Left", outer.left());

@@ -82,8 +82,10 @@ private:
             ownerWindow != nullptr ? ownerWindow->frameGeometry().center() : area.center();
         QPoint corner = centre - QPoint(outer.width() / 2, outer.height() / 2);
         if (ownerWindow != nullptr) {
-            corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
-            corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
+            corner.setX(
+                std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
+            corner.setY(
+                std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
         }
         // A window's place is its frame's corner; while its frame is not known, Qt takes the
         // point for the corner of the client area.

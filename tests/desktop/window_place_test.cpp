@@ -285,10 +285,10 @@ protected:
     }
 
     // Starts the program and waits until its window stands still with its frame.
-    xcb_window_t start() {
-        program_ =
-            spawn({(folder_ / "numora").string()},
-                  {"DISPLAY=" + desktop_->display(), "QT_QPA_PLATFORM=xcb"}, folder_.string());
+    xcb_window_t start(std::vector<std::string> environment = {}) {
+        environment.insert(environment.end(),
+                           {"DISPLAY=" + desktop_->display(), "QT_QPA_PLATFORM=xcb"});
+        program_ = spawn({(folder_ / "numora").string()}, environment, folder_.string());
         EXPECT_GT(program_, 0);
         xcb_window_t window = XCB_WINDOW_NONE;
         for (int i = 0; i < 1000 && window == XCB_WINDOW_NONE; ++i) {
@@ -380,6 +380,39 @@ TEST_F(WindowPlace, AfterClosingMaximisedTheNextStartIsANormalWindowAtThatPlace)
     EXPECT_GE(normal.top, 0) << "the title bar is on the screen";
     closeAndWait(window);
     EXPECT_EQ(stored(), maximised);
+}
+
+// A title bar stored above the screen (as a session on another platform may leave it) is
+// brought back into the work area, where the window can be taken hold of; the next close
+// stores the place it now has.
+TEST_F(WindowPlace, AWindowStoredWithItsTitleBarAboveTheScreenComesBackOntoIt) {
+    std::ofstream(ini_, std::ios::binary) << "[Form]\nTop=-30\nLeft=300\n";
+    const xcb_window_t window = start();
+    EXPECT_EQ(settle(window), (Outer{300, 0, 480, 400}));
+    closeAndWait(window);
+    EXPECT_EQ(stored(), (Outer{300, 0, 480, 400}));
+}
+
+// Scaled by one and a half, the outer size read is not quite the size that comes back from the
+// scaled pixels (480 wide came back 479). A window the user did not resize stores the size
+// it was started with.
+TEST_F(WindowPlace, UnderScalingAWindowNotResizedKeepsItsStoredSize) {
+    for (const char* scaling :
+         {"QT_SCALE_FACTOR=1.5", "QT_SCREEN_SCALE_FACTORS=1.5", "QT_SCALE_FACTOR=1.25"}) {
+        SCOPED_TRACE(scaling);
+        fs::remove(ini_);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const xcb_window_t window = start({scaling});
+            closeAndWait(window);
+            EXPECT_EQ(stored(), (Outer{10, 10, 480, 400}));
+        }
+        std::ofstream(ini_, std::ios::binary)
+            << "[Form]\nTop=100\nLeft=200\nHeight=451\nWidth=563\n";
+        const xcb_window_t window = start({scaling});
+        closeAndWait(window);
+        EXPECT_EQ(stored(), (Outer{200, 100, 563, 451}));
+    }
 }
 
 }  // namespace

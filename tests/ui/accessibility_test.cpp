@@ -55,7 +55,8 @@ TEST_F(AccessibilityTest, EveryInputIsNamedAndLabelledByItsCaption) {
         EXPECT_TRUE(labelsOf(input).contains(child<QLabel>(i.label)));
     }
     // The digits box is named by its caption, not by the item it shows; the item is its value.
-    QAccessibleInterface* digits = QAccessible::queryAccessibleInterface(child<QComboBox>("DigitNum"));
+    QAccessibleInterface* digits =
+        QAccessible::queryAccessibleInterface(child<QComboBox>("DigitNum"));
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->text(QAccessible::Value), QStringLiteral("+0"));
 }
@@ -78,9 +79,10 @@ TEST_F(AccessibilityTest, NothingFocusableInTheWindowIsNameless) {
         }
         if (face->state().focusable && face->text(QAccessible::Name).trimmed().isEmpty()) {
             QObject* object = face->object();
-            nameless << (object != nullptr ? object->objectName() + u' ' +
-                                                 QString::fromLatin1(object->metaObject()->className())
-                                           : QStringLiteral("(no object)"));
+            nameless << (object != nullptr
+                             ? object->objectName() + u' ' +
+                                   QString::fromLatin1(object->metaObject()->className())
+                             : QStringLiteral("(no object)"));
         }
         for (int i = 0; i < face->childCount(); ++i) {
             pending << face->child(i);

@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "environment_value.h"
 #include "platform/profile.h"
@@ -142,42 +143,51 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
     }
 }
 
-// Extreme stored values: places stay within the window system's coordinates (so no sum
-// overflows), sizes within the desktop, as the system limits a window's size; nothing
-// crashes, and closing writes the window as it stood.
+// Extreme stored values: sizes stay within the desktop, as the system limits a window's size;
+// a place whose title bar would lie beyond every screen is brought back into the work area;
+// nothing crashes, and closing writes the window as it stood.
 TEST_F(SettingsWindow, ExtremeStoredValuesAreKeptWithinWhatAWindowCanHave) {
     const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
-    const int far = 32767;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int lowest = area.bottom() + 1 - 400;  // a window of the smallest size, brought back
+    const int rightmost = area.right() + 1 - 480;
     struct {
         const char* ini;
         std::vector<int> outer;  // Top, Left, Height, Width
     } const cases[] = {
-        {"[Form]\nTop=2147483647\nLeft=2147483647\n", {far, far, 400, 480}},
-        {"[Form]\nTop=0x7FFFFFFF\nLeft=$7FFFFFFF\n", {far, far, 400, 480}},
+        {"[Form]\nTop=2147483647\nLeft=2147483647\n", {lowest, rightmost, 400, 480}},
+        {"[Form]\nTop=0x7FFFFFFF\nLeft=$7FFFFFFF\n", {lowest, rightmost, 400, 480}},
         {"[Form]\nHeight=2147483647\nWidth=2147483647\n",
          {10, 10, desktop.height(), desktop.width()}},
         {"[Form]\nHeight=-2147483648\nWidth=-2147483648\n", {10, 10, 400, 480}},
         {"[Form]\nTop=2147483647\nLeft=2147483647\nHeight=2147483647\nWidth=2147483647\n",
-         {far, far, desktop.height(), desktop.width()}},
+         {area.top(), area.left(), desktop.height(), desktop.width()}},
+        {"[Form]\nTop=-2147483648\nLeft=-2147483648\n", {area.top(), area.left(), 400, 480}},
+        {"[Form]\nTop=$80000000\nLeft=-40000\n", {area.top(), area.left(), 400, 480}},
     };
     for (const auto& c : cases) {
         expectPlacedAndWrittenBack(c.ini, c.outer);
     }
+}
 
-    // Far to the left and above: the offscreen platform keeps a framed window's corner a
-    // frame's width inside its range, so the place is not exact; it stays far off, with its
-    // sign, and the file holds where the window stood.
-    for (const char* ini :
-         {"[Form]\nTop=-2147483648\nLeft=-2147483648\n", "[Form]\nTop=$80000000\nLeft=-40000\n"}) {
-        SCOPED_TRACE(ini);
-        put("taro.ini", ini);
-        TForm1 window;
-        showAndWait(window);
-        const std::vector<int> outer = outerOf(window);
-        EXPECT_LE(outer[0], -far + 2);
-        EXPECT_LE(outer[1], -far + 2);
-        window.close();
-        EXPECT_EQ(stored("taro.ini"), (std::vector<int>{outer[0], outer[1], 400, 480, 1, 0, 0, 0}));
+// The title bar is never placed off every screen: a window stored above the screen comes
+// back into the work area; one partly off the screen with its title bar on it stays.
+TEST_F(SettingsWindow, AWindowWhoseTitleBarWouldBeOffTheScreenIsBroughtBack) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int partlyOff = area.right() + 1 - 200;  // 200 pixels of the title bar on the screen
+    const int nearlyOff = area.right() + 1 - 20;   // 20 pixels: too few to take hold of
+    struct {
+        std::string ini;
+        std::vector<int> outer;  // Top, Left, Height, Width
+    } const cases[] = {
+        {"[Form]\nTop=-30\nLeft=200\n", {area.top(), 200, 400, 480}},
+        {"[Form]\nTop=-1\nLeft=60\n", {area.top(), 60, 400, 480}},
+        {"[Form]\nTop=50\nLeft=" + std::to_string(partlyOff) + "\n", {50, partlyOff, 400, 480}},
+        {"[Form]\nTop=300\nLeft=" + std::to_string(nearlyOff) + "\n",
+         {300, area.right() + 1 - 480, 400, 480}},
+    };
+    for (const auto& c : cases) {
+        expectPlacedAndWrittenBack(c.ini.c_str(), c.outer);
     }
 }
 

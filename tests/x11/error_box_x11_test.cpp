@@ -55,9 +55,9 @@ protected:
     void expectOwnedAndCentred(const SeenBox& seen) {
         EXPECT_EQ(seen.parent, window.get());
         EXPECT_EQ(seen.transientParent, window->windowHandle());
-        EXPECT_TRUE(seen.properties.contains(
-            QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
-                .arg(window->winId(), 0, 16)))
+        EXPECT_TRUE(
+            seen.properties.contains(QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
+                                         .arg(window->winId(), 0, 16)))
             << seen.properties.toStdString();
         EXPECT_TRUE(seen.properties.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")))
             << seen.properties.toStdString();
