@@ -134,20 +134,25 @@ void TForm1::readSettings() {
         corner = reachablePlace(QRect(corner, storedOuter_), 0, screenWorkAreas());
     }
     move(corner);
+    // Sized too before it exists, for the frame it is thought to have then (none): a window
+    // that exists and is moved or resized is placed by its client area from then on, which
+    // would show it a title bar's height too low until FrameFit puts it right, and leave it
+    // there when FrameFit meets a frame Qt has not yet learnt.
+    setMinimumSize(kMinimumOuterSize);
+    givenClient_ = storedOuter_;
+    resize(givenClient_);
 
     // The window exists from here on; its frame is known now wherever the platform can tell
     // it before the window is shown, else once it is (FrameFit).
     winId();
     const QMargins frame = windowHandle()->frameMargins();
-    setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-    givenClient_ = storedOuter_.shrunkBy(frame);
-    resize(givenClient_);
-    if (windowPlacesKnown() && frame.top() > 0) {
-        const QPoint reachable =
-            reachablePlace(QRect(corner, storedOuter_), frame.top(), screenWorkAreas());
-        if (reachable != corner) {
-            corner = reachable;
-            move(corner);
+    if (!frame.isNull()) {
+        setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
+        givenClient_ = storedOuter_.shrunkBy(frame);
+        resize(givenClient_);
+        if (windowPlacesKnown()) {
+            corner = reachablePlace(QRect(corner, storedOuter_), frame.top(), screenWorkAreas());
+            windowHandle()->setFramePosition(corner);
         }
     }
     new FrameFit(this, QRect(corner, storedOuter_), frame, givenClient_);
