@@ -39,7 +39,9 @@ protected:
             waited.start();
             QRect last;
             int same = 0;
-            while (same < 10 && waited.elapsed() < 5000) {  // until it stands still framed
+            // Until it stands still framed for half a second: on a loaded machine the window
+            // manager's word on the frame, and the box's move that follows it, come late.
+            while (same < 25 && waited.elapsed() < 8000) {
                 QTest::qWait(20);
                 same = dialog->frameGeometry() == last ? same + 1 : 0;
                 last = dialog->frameGeometry();
