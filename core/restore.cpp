@@ -102,7 +102,7 @@ public:
                 if (found[i] || !identity.known()) {
                     continue;
                 }
-                if (fileSystem.identity(r_.at[i]) == identity) {
+                if (sameItem(fileSystem.identity(r_.at[i]), identity)) {
                     found[i] = true;
                     continue;
                 }
@@ -110,7 +110,7 @@ public:
                 const Text target = folder + fileNamePart(record_.plan[i].target, style_);
                 for (const Text& name : {target + Text(kParkingSuffix), target,
                                          folder + fileNamePart(record_.plan[i].path, style_)}) {
-                    if (name != r_.at[i] && fileSystem.identity(name) == identity) {
+                    if (name != r_.at[i] && sameItem(fileSystem.identity(name), identity)) {
                         relocate(i, name, step++);
                         found[i] = true;
                         changed = true;

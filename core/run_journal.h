@@ -90,6 +90,14 @@ struct ItemIdentity {
     bool operator==(const ItemIdentity&) const = default;
 };
 
+// Whether an item now has the identity recorded: by its inode number alone. The number of the
+// device may change between the run and a later start (a disk attached again, a FUSE file
+// system mounted again), and the names compared lie in the item's own folder, on one file
+// system.
+inline bool sameItem(const ItemIdentity& now, const ItemIdentity& recorded) {
+    return recorded.known() && now.inode == recorded.inode;
+}
+
 struct PlannedMove {
     PlannedMove() = default;
     PlannedMove(Text from, Text to, ItemIdentity item = {})

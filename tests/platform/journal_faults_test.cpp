@@ -434,3 +434,34 @@ TEST(JournalFaults, AMoveByLinkCutBetweenItsTwoStepsLeavesTheItemUnderOneName) {
 
 }  // namespace
 }  // namespace numora
+
+namespace numora {
+namespace {
+
+// A plan record whose identity names the item at `path` on another device number, as after a
+// disk is attached again or a FUSE file system mounted again.
+std::string planned(const std::string& path, const std::string& newName) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return "q " + field(path) + " " + field(newName) + " " + std::to_string(st.st_dev + 7) + "." +
+           std::to_string(st.st_ino) + "\n";
+}
+
+TEST(JournalFaults, ACycleCutAfterItsFirstPassIsPutBackWhenTheDeviceNumberChanged) {
+    ScratchFolder scratch;
+    createItems(scratch.path(), {"d/", "d/c0", "d/c1", "d/c2"});
+    const std::string d = scratch.path() + "/d";
+    const std::string journals = scratch.path() + "/journals";
+    // The cycle c0 -> c1 -> c2 -> c0, its plan on disk and its move records lost with the
+    // power: the first pass parked c0 and c1 and moved c2 to c0.
+    writeJournal(journals, "numora journal 3\nR convert\n" + planned(d + "/c0", "c1") +
+                               planned(d + "/c1", "c2") + planned(d + "/c2", "c0"));
+    ASSERT_EQ(::rename((d + "/c0").c_str(), (d + "/c1.faultname").c_str()), 0);
+    ASSERT_EQ(::rename((d + "/c1").c_str(), (d + "/c2.faultname").c_str()), 0);
+    ASSERT_EQ(::rename((d + "/c2").c_str(), (d + "/c0").c_str()), 0);
+    EXPECT_FALSE(putBackTheOneUnfinishedRun(journals).someLeft);
+    EXPECT_EQ(listing(d), (std::vector<std::string>{"c0=d/c0", "c1=d/c1", "c2=d/c2"}));
+}
+
+}  // namespace
+}  // namespace numora

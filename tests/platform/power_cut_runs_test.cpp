@@ -5,9 +5,9 @@
 //
 // NUMORA_POWER_CUT_BLOCKS (default 100, about 1,100 entries) and NUMORA_POWER_CUT_RANDOM
 // (cuts at random moves per mode, default none) scale the runs up by hand, as for 20,000 files
-// and 20 cuts. The random cuts are not run by default: on a loaded machine a cut of the first
-// kind at a random move has left one item not put back (2 of 3 cuts, once), which is not
-// mended yet.
+// and 20 cuts. The random cuts are run by hand for now: they found the loss that a device
+// number changed by the remount caused (JournalFaults.ACycleCut... shows it), and join the
+// suite once a fresh run of the whole suite has had them pass.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
