@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,9 +48,34 @@ bool answersForType(unsigned char type) {
     return type != DT_LNK && type != DT_UNKNOWN;
 }
 
+// Whether the open folder lies on a file system whose readings give each file the inode
+// number a look at it gives (others, FUSE ones among them, may not); its device is set.
+bool inodesAsLooks(int folder, std::uint64_t& device) {
+    struct stat st;
+    struct statfs fs;
+    if (::fstat(folder, &st) != 0 || ::fstatfs(folder, &fs) != 0) {
+        return false;
+    }
+    device = static_cast<std::uint64_t>(st.st_dev);
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
-std::size_t FolderListingFileSystem::Folder::find(std::string_view name) {
+namespace {
+
+// The place of `name` in the sorted `names`, or names.size(); `at` is where the last search
+// ended, and is set to where this one did.
+std::size_t findName(const std::vector<std::string>& names, std::string_view name,
+                     std::size_t& lastFound) {
     const std::size_t n = names.size();
     if (n == 0) {
         return n;
@@ -85,6 +112,12 @@ std::size_t FolderListingFileSystem::Folder::find(std::string_view name) {
     return lastFound;
 }
 
+}  // namespace
+
+std::size_t FolderListingFileSystem::Folder::find(std::string_view name) {
+    return findName(names, name, lastFound);
+}
+
 bool FolderListingFileSystem::Folder::present(std::string_view name) {
     const std::size_t at = find(name);
     return at < names.size() && !gone[at];
@@ -111,7 +144,7 @@ FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading 
     }
     // Convert's first look waits for the readings; meanwhile the run prepares itself.
     try {
-        reader_ = std::thread([this] { readFolders(); });
+        readings_ = std::async(std::launch::async, [this] { readFolders(); }).share();
     } catch (const std::system_error&) {
         readFolders();  // no thread to be had
     }
@@ -130,13 +163,14 @@ void FolderListingFileSystem::readFolders() {
             folder.read = false;
             folder.names = {};
             folder.gone = {};
+            folder.inodes = {};
         }
     }
 }
 
 void FolderListingFileSystem::waitForReadings() {
-    if (reader_.joinable()) {
-        reader_.join();
+    if (readings_.valid()) {
+        readings_.wait();
     }
 }
 
@@ -164,16 +198,43 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     if (dir == nullptr) {
         return;
     }
+    const bool keepInodes = inodesAsLooks(::dirfd(dir.get()), folder.device);
     folder.names.reserve(folder.listedItems);
     while (const dirent* entry = ::readdir(dir.get())) {
         if (answersForType(entry->d_type) && isNameInFolder(entry->d_name)) {
             folder.names.emplace_back(entry->d_name);
+            if (keepInodes) {
+                // A folder may be a mount point, whose look gives the mounted root instead.
+                folder.inodes.push_back(entry->d_type == DT_DIR ? 0 : entry->d_ino);
+            }
         }
     }
-    sortByBytes(folder.names);
+    if (keepInodes) {
+        sortByBytes(folder.names, folder.inodes);
+    } else {
+        sortByBytes(folder.names);
+    }
     folder.gone.assign(folder.names.size(), false);
     folder.read = true;
     ++foldersRead_;
+}
+
+bool FolderListingFileSystem::knownIdentity(std::string_view pathBytes, ItemIdentity& out) const {
+    if (readings_.valid()) {
+        readings_.wait();
+    }
+    const auto [folderPath, name] = splitPath(pathBytes);
+    const auto found = folders_.find(folderPath);
+    if (!isNameInFolder(name) || found == folders_.end() || found->second.inodes.empty()) {
+        return false;
+    }
+    const Folder& folder = found->second;
+    const std::size_t at = findName(folder.names, name, identityHint_);
+    if (at == folder.names.size() || folder.inodes[at] == 0) {
+        return false;
+    }
+    out = {folder.device, folder.inodes[at]};
+    return true;
 }
 
 // The reading of the folder that holds `path`, when that folder is read.

@@ -30,20 +30,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "core/entry_list.h"
 #include "core/file_system.h"
+#include "platform/known_identities.h"
 #include "platform/posix_file_system.h"
 
 namespace numora {
 
-class FolderListingFileSystem final : public FileSystem {
+class FolderListingFileSystem final : public FileSystem, public KnownIdentities {
 public:
     enum class Reading {
         Automatic,  // by the rule above
@@ -59,6 +61,13 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     int lastMoveError() const override { return lastMoveError_; }
 
+    // The identity of a file (no folder, no link) whose folder was read, from the reading's
+    // inode number, on file systems that give the same number there as a look at the item
+    // (ext4, xfs, btrfs, tmpfs); the folder's device. For the journal's plan, which is
+    // written on a thread of its own before the run's first move: until then the readings
+    // do not change.
+    bool knownIdentity(std::string_view pathBytes, ItemIdentity& out) const override;
+
     // Folders read so far (for tests).
     std::size_t foldersRead();
 
@@ -70,6 +79,10 @@ private:
         // run has taken out.
         std::vector<std::string> names;
         std::vector<bool> gone;
+        // Each name's inode number where the reading tells it (else none, or 0 for a name
+        // that must be looked at), and the folder's device.
+        std::vector<std::uint64_t> inodes;
+        std::uint64_t device = 0;
         std::size_t lastFound = 0;  // where the last search ended
 
         // The place of `name` in names, or names.size() when it is not there.
@@ -91,7 +104,8 @@ private:
     std::map<std::string, Folder, std::less<>>
         folders_;  // by folder path: bytes up to and with its last '/'
     std::size_t foldersRead_ = 0;
-    std::thread reader_;  // reads every folder once, then ends
+    std::shared_future<void> readings_;  // every folder read once, on a thread of its own
+    mutable std::size_t identityHint_ = 0;  // where knownIdentity()'s last search ended
 
     // Convert tests an item and then moves it: the path taken last is kept encoded.
     posix::EncodedPath last_;

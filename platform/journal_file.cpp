@@ -31,6 +31,8 @@ constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
 constexpr std::size_t kFirstCapacity = 1 << 20;
 // Pages are made writable this far ahead of the records.
 constexpr std::size_t kPreparedAhead = 1 << 20;
+// Bytes written between two starts of their writing-back.
+constexpr std::size_t kWriteBackStep = 1 << 20;
 // A move is looked for among this many planned moves from the one after the last found.
 constexpr std::size_t kPlanLookAhead = 8;
 
@@ -119,7 +121,20 @@ bool JournalFile::append(std::string_view bytes) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     at[bytes.size() - 1] = bytes.back();
     used_ += bytes.size();
+    if (used_ >= writtenBack_ + kWriteBackStep) {
+        startWriteBack();
+    }
     return true;
+}
+
+// The whole pages written since the last call start on their way to the disk, without
+// waiting: the syncs that must wait (the plan's, the end's) then find little left to write.
+void JournalFile::startWriteBack() {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t upTo = used_ / page * page;
+    ::sync_file_range(fd_, static_cast<off_t>(writtenBack_),
+                      static_cast<off_t>(upTo - writtenBack_), SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = upTo;
 }
 
 // Makes the pages up to `needed` and some way beyond writable in one call, rather than one
@@ -159,30 +174,35 @@ std::size_t JournalFile::addName(std::string_view bytes) {
 
 // The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
 // nothing is there): recovery tells by it whether a name still holds the item the run planned.
-void JournalFile::appendIdentity(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        st.st_dev = 0;
-        st.st_ino = 0;
+// The path as the run's list gives it starts at `asGivenAt` (after the working folder put
+// before a relative one): that is what the known identities are looked up by.
+void JournalFile::appendIdentity(const std::string& path, std::size_t asGivenAt) {
+    ItemIdentity item;
+    if (known_ == nullptr ||
+        !known_->knownIdentity(std::string_view(path).substr(asGivenAt), item)) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        }
     }
     char digits[24];
     buffer_ += ' ';
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits,
-                                         static_cast<std::uint64_t>(st.st_dev)).ptr);
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, item.device).ptr);
     buffer_ += '.';
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits,
-                                         static_cast<std::uint64_t>(st.st_ino)).ptr);
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, item.inode).ptr);
 }
 
 // A path's bytes, made absolute against the working folder of the run: the journal must name
-// the same items whatever folder a later start of the program works in.
-void JournalFile::appendAbsolute(std::string& out, TextView path) {
+// the same items whatever folder a later start of the program works in. Returns the number of
+// bytes put before the path (0 when it was absolute).
+std::size_t JournalFile::appendAbsolute(std::string& out, TextView path) {
+    std::size_t added = 0;
     if (path.empty() || path.front() != u'/') {
         if (workingFolder_.empty()) {
             char* here = ::getcwd(nullptr, 0);
             if (here == nullptr) {
                 fail(errno);
-                return;
+                return 0;
             }
             workingFolder_ = here;
             std::free(here);
@@ -191,8 +211,10 @@ void JournalFile::appendAbsolute(std::string& out, TextView path) {
             }
         }
         out += workingFolder_;
+        added = workingFolder_.size();
     }
     appendEncodedFileName(out, path);
+    return added;
 }
 
 // The file is made here, hidden, and the plan is written into it and synced: "q" where the
@@ -214,7 +236,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         const bool inFolder = !item.targetFolder.empty() && slash != TextView::npos &&
                               sameText(item.path.substr(0, slash + 1), item.targetFolder);
         from_.clear();
-        appendAbsolute(from_, item.path);
+        const std::size_t asGivenAt = appendAbsolute(from_, item.path);
         to_.clear();
         if (!inFolder) {
             if (item.targetFolder.empty()) {
@@ -234,7 +256,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         buffer_ += ' ';
         bytes.targetAt = used_ + addName(to_);
         bytes.targetSize = to_.size();
-        appendIdentity(from_);
+        appendIdentity(from_, asGivenAt);
         buffer_ += '\n';
         append(buffer_);
         planned_.push_back(bytes);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/run_journal.h"
+#include "platform/known_identities.h"
 #include "platform/journal_reader.h"
 
 namespace numora {
@@ -52,6 +53,9 @@ public:
     JournalFile& operator=(const JournalFile&) = delete;
 
     using RunJournal::beginRun;
+    // The plan takes the identities it can from `known` (which must outlive the plan's
+    // writing) instead of looking at each item on disk.
+    void takeIdentitiesFrom(const KnownIdentities* known) { known_ = known; }
     // Makes the file, hidden until the run begins, and writes the plan into it.
     void planRun(RunKind kind, const PlanSource& plan) override;
     // Shows the file. A journal let go without it is removed: its run moved nothing.
@@ -86,22 +90,25 @@ private:
     void appendPlannedMove(std::size_t item);
     bool grow(std::size_t needed);
     void prepare(std::size_t needed);
+    void startWriteBack();
     bool setState(char state);
     void fail(int error);
-    void appendAbsolute(std::string& out, TextView path);
-    void appendIdentity(const std::string& path);
+    std::size_t appendAbsolute(std::string& out, TextView path);
+    void appendIdentity(const std::string& path, std::size_t asGivenAt);
 
     std::string folder_;
     std::string path_;
     std::string name_;    // the file's name, without the dot that hides it
     std::string hidden_;  // the hidden file's path until the run begins
     std::string workingFolder_;  // its bytes with a final '/', once a relative path needs it
+    const KnownIdentities* known_ = nullptr;
     int fd_ = -1;
     int error_ = 0;  // what kept a record from the file
     char* map_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::size_t ready_ = 0;  // the pages below are writable without a fault
+    std::size_t writtenBack_ = 0;  // the pages below are on their way to the disk
     std::string buffer_;     // reused for every record
     std::string from_;       // a move's names, encoded
     std::string to_;

@@ -6,7 +6,9 @@
 
 namespace numora {
 
-void sortByBytes(std::vector<std::string>& names) {
+namespace {
+
+void sortNames(std::vector<std::string>& names, std::vector<std::uint64_t>* along) {
     struct Key {
         std::uint64_t high = 0;  // bytes 0 to 7, the first the highest
         std::uint64_t low = 0;   // bytes 8 to 15
@@ -42,6 +44,23 @@ void sortByBytes(std::vector<std::string>& names) {
         sorted.push_back(std::move(names[key.index]));
     }
     names = std::move(sorted);
+    if (along != nullptr) {
+        std::vector<std::uint64_t> moved(along->size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            moved[i] = (*along)[keys[i].index];
+        }
+        *along = std::move(moved);
+    }
+}
+
+}  // namespace
+
+void sortByBytes(std::vector<std::string>& names) {
+    sortNames(names, nullptr);
+}
+
+void sortByBytes(std::vector<std::string>& names, std::vector<std::uint64_t>& along) {
+    sortNames(names, &along);
 }
 
 }  // namespace numora

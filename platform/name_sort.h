@@ -4,11 +4,14 @@
 // time. Names hold no NUL byte, as file names never do.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace numora {
 
 void sortByBytes(std::vector<std::string>& names);
+// The same, with `along[i]` (a number that belongs to names[i]) moved with its name.
+void sortByBytes(std::vector<std::string>& names, std::vector<std::uint64_t>& along);
 
 }  // namespace numora

@@ -8,13 +8,19 @@
 
 namespace numora {
 
-ConvertResult convertListPaths(EntryList& list, RunJournal* journal, WorkProgress& progress) {
+ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgress& progress) {
     FolderListingFileSystem fileSystem(list);
-    return journal != nullptr ? convertPathsWithJournal(list, fileSystem, *journal, progress)
-                              : convertPaths(list, fileSystem, progress);
+    if (journal == nullptr) {
+        return convertPaths(list, fileSystem, progress);
+    }
+    // The plan's identities from the folders' readings: no look at each item for them.
+    journal->takeIdentitiesFrom(&fileSystem);
+    ConvertResult result = convertPathsWithJournal(list, fileSystem, *journal, progress);
+    journal->takeIdentitiesFrom(nullptr);
+    return result;
 }
 
-ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal) {
+ConvertResult runConvert(QWidget* window, EntryListModel& model, JournalFile& journal) {
     EntryList& list = model.convertStarts();
     ConvertResult result;
     runLongWork(

@@ -10,6 +10,7 @@
 #include "core/restore.h"
 #include "core/run_journal.h"
 #include "core/work_progress.h"
+#include "platform/journal_file.h"
 
 class QWidget;
 
@@ -17,13 +18,13 @@ namespace numora {
 
 class EntryListModel;
 
-ConvertResult runConvert(QWidget* window, EntryListModel& model, RunJournal& journal);
+ConvertResult runConvert(QWidget* window, EntryListModel& model, JournalFile& journal);
 
 // The worker's part of Convert (any thread): convertPaths over the folder-reading file
 // system, recorded in `journal` when one is given; the rows of result.changedRows are left to
-// follow (EntryList::presentNamesFollowPaths). The benchmarks measure Convert through this
-// too.
-ConvertResult convertListPaths(EntryList& list, RunJournal* journal,
+// follow (EntryList::presentNamesFollowPaths). The plan takes its items' identities from the
+// folders' readings. The benchmarks measure Convert through this too.
+ConvertResult convertListPaths(EntryList& list, JournalFile* journal,
                                WorkProgress& progress = noProgress());
 
 // Puts the run of `record` back (restoreRun over the plain file system), recorded in

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "convert_cases.h"
+#include "core/journalled_run.h"
+#include "platform/journal_file.h"
 #include "exfat_volume.h"
 #include "random_plans.h"
 
@@ -58,6 +60,76 @@ EntryList listOf(const std::string& root, const std::vector<std::string>& names)
     }
     list.AddListItems(0);
     return list;
+}
+
+// What a look at an item gives (links not followed).
+ItemIdentity lookedAt(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// The readings give a file's identity as a look at it would, whatever order the folder lists
+// its names in; a folder (which may be a mount point) and a link are left to a look. Convert's
+// journal takes them into its plan.
+// `inodesKnown`: whether the file system's readings are trusted for inode numbers; `links`:
+// whether it has symbolic links.
+void expectIdentitiesAsLooksGiveThem(const std::string& root, bool inodesKnown, bool links) {
+    std::vector<std::string> names;
+    for (int i = 40; i > 0; --i) {  // made in the reverse of byte order
+        names.push_back("f" + std::to_string(i));
+    }
+    createItems(root, names);
+    createItems(root, {"d/", "unlisted"});
+    names.push_back("d");
+    if (links) {
+        createItems(root, {"link->unlisted"});
+        names.push_back("link");
+    }
+    const EntryList listed = listOf(root, names);
+    FolderListingFileSystem fileSystem(listed, FolderListingFileSystem::Reading::Always);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const bool file = name != "d" && name != "link";
+        ItemIdentity known;
+        ASSERT_EQ(fileSystem.knownIdentity(root + "/" + name, known), inodesKnown && file);
+        if (inodesKnown && file) {
+            EXPECT_EQ(known, lookedAt(root + "/" + name));
+        }
+    }
+
+    // The journal's plan, from the list as a Convert makes it.
+    EntryList list = listOf(root, names);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list.setNewName(i, u"n" + list.presentName(i));
+    }
+    ScratchFolder journals;
+    JournalFile journal(journals.path());
+    {
+        FolderListingFileSystem reading(list, FolderListingFileSystem::Reading::Always);
+        journal.takeIdentitiesFrom(&reading);
+        const ConvertResult result = convertPathsWithJournal(list, reading, journal, noProgress());
+        journal.takeIdentitiesFrom(nullptr);
+        ASSERT_EQ(result.changedRows.size(), list.size());
+    }
+    RunRecord record;
+    JournalState state;
+    ASSERT_TRUE(journal.read(record, state));
+    ASSERT_EQ(record.plan.size(), list.size());
+    for (const PlannedMove& move : record.plan) {
+        SCOPED_TRACE(encodeFileName(move.path));
+        EXPECT_EQ(move.identity, lookedAt(encodeFileName(move.target)));
+    }
+}
+
+TEST(FolderListingFileSystem, ReadingsGiveFilesIdentitiesAsLooksDo) {
+    ScratchFolder folder;
+    expectIdentitiesAsLooksGiveThem(folder.path(), true, true);
+}
+
+// exFAT through FUSE: the readings' numbers are not trusted; every identity is looked at.
+TEST_F(ExfatVolumeTest, FolderListingLeavesIdentitiesToLooks) {
+    expectIdentitiesAsLooksGiveThem(root(), false, false);
 }
 
 // The reading answers only for files and folders; a link is looked at, and a dangling one
