@@ -4,10 +4,8 @@
 // start's recovery must put every file back under its original name with its own contents.
 //
 // NUMORA_POWER_CUT_BLOCKS (default 100, about 1,100 entries) and NUMORA_POWER_CUT_RANDOM
-// (cuts at random moves per mode, default none) scale the runs up by hand, as for 20,000 files
-// and 20 cuts. The random cuts are run by hand for now: they found the loss that a device
-// number changed by the remount caused (JournalFaults.ACycleCut... shows it), and join the
-// suite once a fresh run of the whole suite has had them pass.
+// (cuts at random moves per mode, default 4) scale the runs up by hand, as for 20,000 files
+// and 20 cuts.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -64,7 +62,7 @@ TEST_P(PowerCutRunsTest, EveryFileIsBackUnderItsNameAfterACutAtEachPoint) {
     runs.measure();
     runs.cutThePowerAtEachKill({volume.root() + "/.power_cut", mode, [&volume] { volume.remount(); }});
     runs.killAtChosenMoves();
-    runs.cutAtRandomMoves(fromEnvironment("NUMORA_POWER_CUT_RANDOM", 0), 1217 + mode);
+    runs.cutAtRandomMoves(fromEnvironment("NUMORA_POWER_CUT_RANDOM", 4), 1217 + mode);
     runs.report();
 }
 
