@@ -198,6 +198,7 @@ void TForm1::deliver(Handler handler) {
     }
 }
 
+// The window is made: the list and its model, then the settings file.
 void TForm1::FormCreate() {
     new WindowDrops(this, [this](const QList<QUrl>& urls) { deliver([&] { WMDropFiles(urls); }); });
     entries_ = std::make_unique<EntryList>(PathStyle::Posix);
@@ -210,23 +211,28 @@ void TForm1::FormCreate() {
     readSettings();
 }
 
+// Shown the first time: the command line's paths become entries.
 void TForm1::FormShow() {
     model_->commandLineIntake(std::move(parameters_), intakeCollator_);
     parameters_.clear();
 }
 
+// Closing: the settings file is written.
 void TForm1::FormClose() {
     writeSettings();
 }
 
+// 終了: closes the window, which ends the program.
 void TForm1::N1Click() {
     close();
 }
 
+// ヘルプ: the help file beside the executable, in the help viewer.
 void TForm1::H1Click() {
     runHelpCommand(this, executablePath());
 }
 
+// バージョン情報: the About box.
 void TForm1::V1Click() {
     showAboutBox(this);
 }

@@ -131,6 +131,7 @@ bool TForm1::startNumberAccepted() const {
     return parseIntegerText(toText(StartNum->text()), IntegerRange::StartNumber).has_value();
 }
 
+// Leaving 連番開始番号 with a number out of range: the error, then the edit again, all selected.
 void TForm1::StartNumExit() {
     if (startNumberAccepted()) {
         return;
@@ -140,6 +141,7 @@ void TForm1::StartNumExit() {
     StartNum->setFocus(Qt::OtherFocusReason);
 }
 
+// Dropped files and folders become entries (a large drop off the window's thread).
 void TForm1::WMDropFiles(const QList<QUrl>& urls) {
     runDrop(this, *model_, urls, intakeCollator_);
 }
@@ -205,24 +207,31 @@ void TForm1::viewSelectionChanged(const QItemSelection& selected,
     }
 }
 
+// 全てクリア: every row leaves the list.
 void TForm1::G1Click() {
     runListCommand([this] { model_->clearAll(); });
 }
+// 選択したものを削除: the selected rows leave the list.
 void TForm1::D2Click() {
     runListCommand([this] { model_->deleteSelected(); });
 }
+// 最上段へ: the selected rows move to the top, in their order.
 void TForm1::T1Click() {
     runListCommand([this] { model_->moveToTop(); });
 }
+// 上へ: each selected run of rows moves up one row.
 void TForm1::N2Click() {
     runListCommand([this] { model_->moveUp(); });
 }
+// 下へ: each selected run of rows moves down one row.
 void TForm1::D1Click() {
     runListCommand([this] { model_->moveDown(); });
 }
+// 最下段へ: the selected rows move to the bottom, in their order.
 void TForm1::B1Click() {
     runListCommand([this] { model_->moveToBottom(); });
 }
+// 整列: the rows sorted by their full paths (the user's collation, digits by value).
 void TForm1::S1Click() {
     runListCommand([this] { model_->sort(sortCollator_); });
 }
