@@ -25,16 +25,19 @@ JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journa
 }
 
 JournalledFileSystem::~JournalledFileSystem() {
+    joinPlanner();
+}
+
+void JournalledFileSystem::joinPlanner() {
     if (planner_.joinable()) {
         planner_.join();
     }
+    planJoined_ = true;
 }
 
 // What the planning thread threw is thrown here, once.
 void JournalledFileSystem::waitForPlan() {
-    if (planner_.joinable()) {
-        planner_.join();
-    }
+    joinPlanner();
     if (planFailure_) {
         std::rethrow_exception(std::exchange(planFailure_, nullptr));
     }
@@ -95,6 +98,7 @@ void JournalledFileSystem::begin() {
 }
 
 void JournalledFileSystem::end() {
+    joinPlanner();  // so that journalFailed() tells of the plan too when nothing moved
     if (begun_) {
         journal_.endRun();
     }

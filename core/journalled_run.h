@@ -41,13 +41,15 @@ public:
 
     bool begun() const { return begun_; }
     bool movedAny() const { return movedAny_; }
-    // The journal could not store a record: no move may follow.
-    bool journalFailed() const { return journal_.writeError() != 0; }
+    // The journal could not store a record: no move may follow. Known once the plan has been
+    // waited for (the first move, or end()); until then the planning thread may be writing it.
+    bool journalFailed() const { return planJoined_ && journal_.writeError() != 0; }
 
 private:
     bool announced();
     bool tryMove(TextView from, TextView to);
     void waitForPlan();
+    void joinPlanner();
 
     FileSystem& inner_;
     RunJournal& journal_;
@@ -56,6 +58,7 @@ private:
     bool movedAny_ = false;
     bool refusedByJournal_ = false;  // the last move was not tried: see lastMoveError()
     std::thread planner_;
+    bool planJoined_ = false;  // the planning thread has ended; its writes are seen
     std::exception_ptr planFailure_;  // what the planning thread threw
 };
 
