@@ -40,6 +40,14 @@ public:
         return {};
     }
 
+    // Whether the file system that holds `path` keeps an item's identity for as long as the
+    // item lives (across renames and mounts), so that a different identity means a different
+    // item. False where it cannot be told.
+    virtual bool keepsIdentities(TextView path) {
+        (void)path;
+        return false;
+    }
+
     // Where `keep` and `name` are two names of one file that is no folder (a move made by a
     // link and an unlink, cut between the two), takes `name` away and returns true; else
     // changes nothing and returns false.

@@ -1,6 +1,7 @@
 #include "core/restore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <map>
 #include <numeric>
@@ -255,16 +256,44 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
     return record.kind == RunKind::Convert ? record.plan[i].path : record.plan[i].target;
 }
 
+// Of a finished run's items away from their old names, on file systems that keep identities,
+// those whose names no longer hold the item the run moved are not tracked any more: another program has changed the disk since
+// (or the run was put back already: the item is under its old name).
+void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
+                        Replay& r, std::vector<LeftItem>* left) {
+    for (std::size_t i = 0; i < record.plan.size(); ++i) {
+        const ItemIdentity& planned = record.plan[i].identity;
+        if (!r.tracked[i] || r.at[i] == oldName(record, i) || !planned.known() ||
+            !fileSystem.keepsIdentities(directoryPrefix(r.at[i], style))) {
+            continue;
+        }
+        const ItemIdentity now = fileSystem.identity(r.at[i]);
+        if (sameItem(now, planned)) {
+            continue;
+        }
+        r.tracked[i] = false;
+        const bool alreadyBack =
+            !now.known() && sameItem(fileSystem.identity(oldName(record, i)), planned);
+        if (left != nullptr && !alreadyBack) {
+            left->push_back({r.at[i], oldName(record, i),
+                             now.known() ? LeftItem::Reason::Replaced : LeftItem::Reason::Gone});
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
-                                         FileSystem& fileSystem) {
+                                         FileSystem& fileSystem, std::vector<LeftItem>* left) {
     Playback playback(record, style);
     playback.playMoves([&](const RunRecord::Move& move) {
         return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
     });
     playback.playDisk(fileSystem);
-    const Replay r = playback.finish();
+    Replay r = playback.finish();
+    if (record.finished && record.identified) {
+        keepOnlyTheRunsOwn(record, style, fileSystem, r, left);
+    }
     std::vector<std::size_t> order(record.plan.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (record.kind == RunKind::Convert) {
@@ -283,16 +312,21 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle styl
     return places;
 }
 
-bool needsRestoring(const RunRecord& record, PathStyle style) {
+std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style) {
     Playback playback(record, style);
     playback.playMoves([](const RunRecord::Move&) { return true; });
     const Replay r = playback.finish();
+    std::vector<PlannedMove> away;
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         if (r.tracked[i] && r.at[i] != oldName(record, i)) {
-            return true;
+            away.push_back({oldName(record, i), r.at[i]});
         }
     }
-    return false;
+    return away;
+}
+
+bool needsRestoring(const RunRecord& record, PathStyle style) {
+    return !itemsAway(record, style).empty();
 }
 
 RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
@@ -324,11 +358,26 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
         if (list.path(i) != places[i].path) {
             result.moved.push_back({places[i].path, list.path(i)});
         }
-        const bool alreadyBack = converted.outcomes[i] == EntryOutcome::Missing &&
-                                 fileSystem.exists(places[i].target);
-        if (list.path(i) != places[i].target && !alreadyBack) {
-            result.someLeft = true;
+        const EntryOutcome outcome = converted.outcomes[i];
+        const bool alreadyBack =
+            outcome == EntryOutcome::Missing && fileSystem.exists(places[i].target);
+        if (list.path(i) == places[i].target || alreadyBack) {
+            continue;
         }
+        result.someLeft = true;
+        LeftItem item{list.path(i), places[i].target, LeftItem::Reason::Refused, 0};
+        if (outcome == EntryOutcome::Missing) {
+            item.reason = LeftItem::Reason::Gone;
+        } else if (outcome == EntryOutcome::Parked ||
+                   (outcome == EntryOutcome::Refused && converted.refusals[i].parkingName)) {
+            item.reason = LeftItem::Reason::OldNameTaken;
+        } else if (outcome == EntryOutcome::Refused) {
+            item.systemError = converted.refusals[i].systemError;
+            item.reason = item.systemError == EEXIST || item.systemError == ENOTEMPTY
+                              ? LeftItem::Reason::OldNameTaken
+                              : LeftItem::Reason::Refused;
+        }
+        result.left.push_back(std::move(item));
     }
     return result;
 }
@@ -346,7 +395,8 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
                          RunJournal& journal, const std::function<void()>& planRecorded,
                          WorkProgress& progress) {
     settleHalfMoves(record, style, fileSystem);
-    std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem);
+    std::vector<LeftItem> notTheRunsOwn;
+    std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem, &notTheRunsOwn);
     const PlannedMoves plan(places);
     JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, plan);
     journalled.begin();
@@ -360,6 +410,8 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
         planRecorded();
     }
     RestoreResult result = restoreItems(places, style, journalled, progress);
+    result.left.insert(result.left.begin(), notTheRunsOwn.begin(), notTheRunsOwn.end());
+    result.someLeft = result.someLeft || !notTheRunsOwn.empty();
     result.journalFailed = journalled.journalFailed();
     if (!result.journalFailed) {
         journalled.end();

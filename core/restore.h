@@ -31,10 +31,32 @@
 
 namespace numora {
 
+// An item that putting a run back leaves where it stands, and why.
+struct LeftItem {
+    enum class Reason {
+        Gone,          // nothing stands where the run left it
+        Replaced,      // another item stands there now (a new file, a link ...)
+        OldNameTaken,  // something else has its old name now
+        Refused,       // the file system refused the move (systemError says why)
+    };
+    Text at;       // where the run left it
+    Text oldName;  // where it was to go back to
+    Reason reason = Reason::Gone;
+    int systemError = 0;
+};
+
 // The items of the run that are not under their old names: path is where the item is now,
 // target its old name. In the order in which they are to be put back.
+//
+// A finished run whose plan holds its items' identities gives back only what is still its
+// own: an item goes back only while the name the run left it under holds the very item it
+// moved (by identity); the others go to `left` when given, with the reason.
+//
+//   run  a->b (a's identity 7)   disk b is 7: b->a    b is 9 (a new file): left, Replaced
+//                                nothing at b: left, Gone
 std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
-                                         FileSystem& fileSystem);
+                                         FileSystem& fileSystem,
+                                         std::vector<LeftItem>* left = nullptr);
 
 // A run that did not finish may have made moves its journal does not show (a power cut loses
 // the last records, and maybe later renames too): an item that the records do not show moved
@@ -45,6 +67,9 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle styl
 // of an unfinished run counted as made). A run that never got to move anything has nothing
 // to put back and need not be asked about.
 bool needsRestoring(const RunRecord& record, PathStyle style);
+// The items the journal alone shows away from their old names (as above): path is the old
+// name, target where the run left the item. In plan order.
+std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style);
 
 // A run cut short while an item was moved by a link and an unlink leaves the item under both
 // names (same file): the name that the journal and the disk do not give it is taken away
@@ -60,6 +85,9 @@ struct RestoreResult {
     std::vector<Moved> moved;
     // Some item is not under its old name: the name was taken, or the item was not there.
     bool someLeft = false;
+    // Those items, each with its reason (where it is known; an item already back under its
+    // old name is not among them).
+    std::vector<LeftItem> left;
     // The run's own journal could not be written (RunJournal::writeError): it moved nothing
     // when its plan could not be stored, and stopped moving where a move could not.
     bool journalFailed = false;

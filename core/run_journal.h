@@ -26,8 +26,11 @@
 //                         | let go unbegun:     | the process ends without endRun
 //                         v removed             v (killed, crashed, power cut)
 //                                            running, found at the next start
-//                                               --JournalFile::close--> dealt with
-//   finished / dealt with --removeSettledJournals (at a later run's end)--> removed
+//                                    --JournalFile::close (left as it was)--> dealt with
+//                                    --JournalFile::markUndone (put back)--> undone
+//   finished / dealt with --JournalFile::markUndone (Undo, also after a restart)--> undone
+//   finished / dealt with / undone --keepHistory (after each run, by the history's rule:
+//                                    platform/run_history.h)--> removed
 //
 // Invariants:
 //   1. Every path in the journal is absolute (made so against the run's working folder), so

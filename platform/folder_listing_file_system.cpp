@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -49,7 +48,7 @@ bool answersForType(unsigned char type) {
 }
 
 // Whether the open folder lies on a file system whose readings give each file the inode
-// number a look at it gives (others, FUSE ones among them, may not); its device is set.
+// number a look at it gives; its device is set.
 bool inodesAsLooks(int folder, std::uint64_t& device) {
     struct stat st;
     struct statfs fs;
@@ -57,15 +56,7 @@ bool inodesAsLooks(int folder, std::uint64_t& device) {
         return false;
     }
     device = static_cast<std::uint64_t>(st.st_dev);
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
-        case XFS_SUPER_MAGIC:
-        case BTRFS_SUPER_MAGIC:
-        case TMPFS_MAGIC:
-            return true;
-        default:
-            return false;
-    }
+    return posix::inodeNumbersKept(fs);
 }
 
 }  // namespace

@@ -387,12 +387,15 @@ void JournalFile::endRun() {
     planned_ = {};
     if (begun()) {
         setState('F');
-        removeSettledJournals(folder_, path_);
     }
 }
 
 bool JournalFile::close() {
     return setState('C');
+}
+
+bool JournalFile::markUndone() {
+    return setState('U');
 }
 
 bool JournalFile::empty() const {
@@ -407,6 +410,20 @@ bool JournalFile::readState(JournalState& state) const {
     int version = 0;
     return n > 0 && parseJournalHead(std::string_view(head, static_cast<std::size_t>(n)), state,
                                      version);
+}
+
+bool JournalFile::readHead(JournalState& state, RunKind& kind) const {
+    char head[32];
+    const ssize_t n = fd_ >= 0 ? ::pread(fd_, head, sizeof head, 0) : -1;
+    int version = 0;
+    if (n <= 0 || !parseJournalHead(std::string_view(head, static_cast<std::size_t>(n)), state,
+                                    version)) {
+        return false;
+    }
+    const std::string_view rest = std::string_view(head, static_cast<std::size_t>(n))
+                                      .substr(kMagic.size() + 1);
+    kind = rest.starts_with(" restore") ? RunKind::Restore : RunKind::Convert;
+    return true;
 }
 
 bool JournalFile::read(RunRecord& record, JournalState& state) const {

@@ -18,8 +18,9 @@
 // Versions 1 and 2 (paths as the user gave them, no identities; version 1 without q and t)
 // read the same.
 //
-// The state is R while the run is under way, F once it has finished, and C when a run that
-// did not finish has been dealt with at a later start (put back or left, as the user chose).
+// The state is R while the run is under way, F once it has finished, C when a run that did
+// not finish has been dealt with at a later start (left as it was, or nothing to put back),
+// and U once a Convert run's items have been put back (Undo, or the start's recovery).
 // Records are stored through a shared mapping of the file, without a system call per record:
 // a process that is killed keeps every record it stored (the kernel holds the pages and writes
 // them out), and a record cut short is ignored when read. The file's space is reserved
@@ -63,7 +64,7 @@ public:
     void moving(TextView from, TextView to) override;
     void movingAsPlanned(std::size_t item, TextView from, TextView to) override;
     void refused() override;
-    // Marks the run finished and removes the folder's older journals.
+    // Marks the run finished.
     void endRun() override;
 
     // Whether the file was made and every record so far reached it.
@@ -77,10 +78,14 @@ public:
     bool empty() const;
     // Reads only the state. False when the file is not a journal.
     bool readState(JournalState& state) const;
+    // The state and the kind of run.
+    bool readHead(JournalState& state, RunKind& kind) const;
     // Reads the journal back. False when it cannot be read or is not a journal.
     bool read(RunRecord& record, JournalState& state) const;
     // Marks a run that did not finish as dealt with.
     bool close();
+    // Marks the run as put back (by Undo, or at a later start after it was cut short). Synced.
+    bool markUndone();
 
 private:
     bool makeHidden();

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kExtension = ".journal";
 
+}  // namespace
+
 // A journal's name as the program makes it: 20 digits, '-', the process number, ".journal";
 // hidden with a leading full stop while it is being made.
 bool isJournalName(std::string_view name) {
@@ -33,6 +35,8 @@ bool isJournalName(std::string_view name) {
     }
     return true;
 }
+
+namespace {
 
 std::vector<std::string> journalNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -92,7 +96,7 @@ std::unique_ptr<JournalFile> JournalFolder::newJournal() const {
 
 std::vector<std::unique_ptr<JournalFile>> JournalFolder::unfinishedRuns(
     std::vector<std::string>* notOwn) const {
-    std::vector<std::string> names = journalNames(path_);
+    std::vector<std::string> names = numora::journalNames(path_);
     // The names begin with the time the run began, in a fixed number of digits.
     std::sort(names.begin(), names.end(), std::greater<>());
     std::vector<std::unique_ptr<JournalFile>> runs;
@@ -113,25 +117,21 @@ std::vector<std::unique_ptr<JournalFile>> JournalFolder::unfinishedRuns(
     return runs;
 }
 
-void removeSettledJournals(const std::string& folder, const std::string& keep) {
-    for (const std::string& name : journalNames(folder)) {
-        const std::string path = folder + "/" + name;
-        std::unique_ptr<JournalFile> journal;
-        if (path == keep || takeJournal(folder, name, journal) != Taken::Held) {
-            continue;
-        }
-        // A visible journal goes once its run is settled (finished or dealt with); a hidden
-        // one that no process holds was left by a run killed before its first move. A file
-        // that does not read as a journal of this version or an earlier one stays: it may be
-        // a newer version's.
-        JournalState state{};
-        const bool read = journal->readState(state);
-        const bool settled = name[0] == '.' ? read || journal->empty()
-                                            : read && state != JournalState::Running;
-        if (settled) {
-            ::unlink(path.c_str());
-        }
+std::vector<std::string> JournalFolder::journalNames() const {
+    std::vector<std::string> names = numora::journalNames(path_);
+    // The names begin with the time the run began, in a fixed number of digits.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::string_view(a).substr(a[0] == '.') > std::string_view(b).substr(b[0] == '.');
+    });
+    return names;
+}
+
+std::unique_ptr<JournalFile> JournalFolder::take(const std::string& name) const {
+    std::unique_ptr<JournalFile> journal;
+    if (!isJournalName(name) || takeJournal(path_, name, journal) != Taken::Held) {
+        return nullptr;
     }
+    return journal;
 }
 
 }  // namespace numora

@@ -4,13 +4,14 @@
 // 01765958400123456789-4711.journal. A journal is made under a hidden name (a leading full
 // stop) and takes its own name once it is locked and holds its plan, so nothing ever finds a
 // journal half made. The program reads, and removes, only files named so, owned by the user
-// and writable by nobody else; anything else in the folder is left alone. Only the last run's journal is kept once a run ends, together with
-// journals that another running instance holds and those of runs that did not finish (they
-// wait for the next start).
+// and writable by nobody else; anything else in the folder is left alone. The journals of
+// Convert runs stay as the history of runs (platform/run_history.h says how many); those of
+// runs that did not finish wait for the next start.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/journal_file.h"
@@ -34,13 +35,17 @@ public:
     std::vector<std::unique_ptr<JournalFile>> unfinishedRuns(
         std::vector<std::string>* notOwn = nullptr) const;
 
+    // The names of the journals in the folder (hidden ones too), newest first.
+    std::vector<std::string> journalNames() const;
+    // The journal of that name opened and held, when it is this user's and no process holds
+    // it; else null.
+    std::unique_ptr<JournalFile> take(const std::string& name) const;
+
 private:
     std::string path_;
 };
 
-// Removes every journal in the folder but `keep` that no process holds and whose run is
-// finished or closed, and hidden ones that no process holds; only files that are this user's
-// journals (their names, owner and head as the program makes them) are ever removed.
-void removeSettledJournals(const std::string& folder, const std::string& keep);
+// Whether the name is a journal's as the program makes them (hidden or not).
+bool isJournalName(std::string_view name);
 
 }  // namespace numora

@@ -297,6 +297,9 @@ bool parseJournalHead(std::string_view bytes, JournalState& state, int& version)
         case 'C':
             state = JournalState::Closed;
             return true;
+        case 'U':
+            state = JournalState::Undone;
+            return true;
         default:
             return false;
     }

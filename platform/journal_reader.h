@@ -19,7 +19,9 @@
 
 namespace numora {
 
-enum class JournalState { Running, Finished, Closed };
+// Running (R), Finished (F), Closed (C: a run cut short, dealt with at a later start: left as
+// it was, or found to have nothing to put back) and Undone (U: its items were put back).
+enum class JournalState { Running, Finished, Closed, Undone };
 
 // Every version of the format that this program reads; the newest is the one it writes.
 inline constexpr int kJournalVersion = 3;

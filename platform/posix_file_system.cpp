@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -195,6 +197,24 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
         return {};
     }
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool posix::inodeNumbersKept(const struct statfs& fs) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PosixFileSystem::keepsIdentities(TextView path) {
+    struct statfs fs;
+    return encodeFrom(path) && ::statfs(from_.bytes().c_str(), &fs) == 0 &&
+           posix::inodeNumbersKept(fs);
 }
 
 bool PosixFileSystem::dropSecondName(TextView keep, TextView name) {

@@ -10,6 +10,8 @@
 // round.
 #pragma once
 
+#include <sys/vfs.h>
+
 #include <string>
 
 #include "core/file_system.h"
@@ -61,6 +63,11 @@ LinkMove moveByLink(const char* from, const char* to);
 // and removes the reservation again when the rename fails.
 bool moveByReservation(const char* from, const char* to, bool folder);
 
+// Whether a file system of that kind keeps each item's inode number for its life and gives
+// the same one in a folder's reading as in a look: ext4 (and ext2, ext3), xfs, btrfs, tmpfs.
+// FUSE ones may make the numbers up per mount or per look.
+bool inodeNumbersKept(const struct statfs& fs);
+
 }  // namespace posix
 
 class PosixFileSystem final : public FileSystem {
@@ -69,6 +76,8 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     bool dropSecondName(TextView keep, TextView name) override;
     ItemIdentity identity(TextView path) override;
+    // By posix::inodeNumbersKept.
+    bool keepsIdentities(TextView path) override;
     int lastMoveError() const override { return lastMoveError_; }
 
 private:

@@ -35,8 +35,13 @@ PutBackResult putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& fol
         const std::unique_ptr<JournalFile> journal = folder.newJournal();
         const RestoreResult result =
             restoreRun(run.record, PathStyle::Posix, fileSystem, *journal, [&run] {
-                run.journal->close();
-                // Let go, so the new run's end removes it.
+                // A Convert run stays in the history as undone; a Restore run cut short is
+                // finished by this one.
+                if (run.record.kind == RunKind::Convert) {
+                    run.journal->markUndone();
+                } else {
+                    run.journal->close();
+                }
                 run.journal.reset();
             });
         outcome.someLeft = outcome.someLeft || result.someLeft;

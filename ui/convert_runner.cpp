@@ -31,13 +31,14 @@ ConvertResult runConvert(QWidget* window, EntryListModel& model, JournalFile& jo
 }
 
 RestoreResult runUndo(QWidget* window, EntryListModel& model, const RunRecord& record,
-                      RunJournal& journal) {
+                      RunJournal& journal, const std::function<void()>& planRecorded) {
     const PathStyle style = model.list().pathStyle();
     RestoreResult result;
     runLongWork(window, QStringLiteral("元に戻しています…"), Stopping::NotOffered,
                 [&](WorkProgress& progress) {
                     PosixFileSystem fileSystem;
-                    result = restoreRun(record, style, fileSystem, journal, {}, progress);
+                    result = restoreRun(record, style, fileSystem, journal, planRecorded,
+                                        progress);
                 });
     model.followMoves(result.moved);
     return result;

@@ -5,6 +5,8 @@
 // its outcomes. Undo touches no row until it has ended.
 #pragma once
 
+#include <functional>
+
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "core/restore.h"
@@ -28,8 +30,9 @@ ConvertResult convertListPaths(EntryList& list, JournalFile* journal,
                                WorkProgress& progress = noProgress());
 
 // Puts the run of `record` back (restoreRun over the plain file system), recorded in
-// `journal`; the rows follow their items.
+// `journal`, calling `planRecorded` once its plan is on disk (on the worker thread); the rows
+// follow their items.
 RestoreResult runUndo(QWidget* window, EntryListModel& model, const RunRecord& record,
-                      RunJournal& journal);
+                      RunJournal& journal, const std::function<void()>& planRecorded = {});
 
 }  // namespace numora

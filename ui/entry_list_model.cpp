@@ -21,16 +21,8 @@ int toRow(std::size_t row) {
 }  // namespace
 
 EntryListModel::EntryListModel(EntryList& list, QObject* parent)
-    : QAbstractTableModel(parent),
-      list_(list),
-      runner_(new ForecastRunner(
-          [this](std::uint64_t generation, ForecastRunner::Answers answers) {
-              takeForecasts(generation, std::move(answers));
-          },
-          this)) {}
-
-EntryListModel::~EntryListModel() {
-    delete runner_;  // waits for its thread, before the list goes
+    : QAbstractTableModel(parent), list_(list), forecast_(new MarkForecast(list, this)) {
+    connect(forecast_, &MarkForecast::rowMarked, this, &EntryListModel::announceMarks);
 }
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
@@ -57,7 +49,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
         return {};  // the tooltip names the path, which a run is changing on another thread
     }
     // The last Convert's mark comes first; a forecast that also finds a problem adds its line.
-    const EntryMark* will = forecastFor(i);
+    const EntryMark* will = forecast_->markOf(i);
     if (role == Qt::DecorationRole) {
         if (row.mark) {
             return markIcon(MarkTense::Did);
@@ -74,105 +66,10 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
 }
 
-// The forecast's mark for the row when it has one; asks for it the first time.
-const EntryMark* EntryListModel::forecastFor(std::size_t row) const {
-    if (!forecasting_ || row >= forecasts_.size()) {
-        return nullptr;
-    }
-    RowForecast& forecast = forecasts_[row];
-    switch (forecast.state) {
-        case Forecast::Unasked:
-            forecast.state = Forecast::Asked;
-            ++forecastsWaiting_;
-            if (toAsk_.empty()) {
-                QMetaObject::invokeMethod(const_cast<EntryListModel*>(this),
-                                          &EntryListModel::sendAsks, Qt::QueuedConnection);
-            }
-            toAsk_.push_back(row);
-            return nullptr;
-        case Forecast::Asked:
-            return nullptr;
-        case Forecast::Known:
-            return forecast.mark ? &forecast.mark : nullptr;
-    }
-    return nullptr;
-}
-
-// The rows asked for while views painted, in one request.
-void EntryListModel::sendAsks() {
-    if (toAsk_.empty()) {
-        return;
-    }
-    forecastsAsked_ += toAsk_.size();
-    if (forecasting_) {
-        runner_->ask(std::move(toAsk_));
-    }
-    toAsk_.clear();
-}
-
-void EntryListModel::takeForecasts(std::uint64_t generation, ForecastRunner::Answers answers) {
-    if (!forecasting_ || generation != generation_) {
-        return;
-    }
-    for (const auto& [row, mark] : answers) {
-        if (forecasts_[row].state == Forecast::Asked) {
-            --forecastsWaiting_;
-        }
-        forecasts_[row] = {Forecast::Known, mark};
-        if (mark) {
-            emit dataChanged(index(toRow(row), 1), index(toRow(row), 1),
-                             {Qt::DecorationRole, Qt::ToolTipRole});
-        }
-    }
-}
-
-void EntryListModel::setForecasting(bool on) {
-    forecastOn_ = on;
-    if (!on) {
-        stopForecast();
-    }
-}
-
-// A forecast over the list as it now stands. Convert refuses a list with a row without a new
-// name, so such a list has nothing to forecast.
-void EntryListModel::startForecast() {
-    stopForecast();
-    if (!forecastOn_ || list_.empty()) {
-        return;
-    }
-    if (!allNamed(list_)) {
-        return;
-    }
-    NewNames newNames(list_);
-    if (!forecastPaths_) {
-        forecastPaths_ = std::make_shared<const std::vector<Text>>(list_.paths());
-    }
-    generation_ = runner_->start(list_.pathStyle(), forecastPaths_, std::move(newNames));
-    forecasts_.assign(list_.size(), RowForecast{});
-    forecasting_ = true;
-}
-
-void EntryListModel::restartForecastIfRunning() {
-    forecastPaths_.reset();
-    if (forecasting_) {
-        startForecast();
-    }
-}
-
-// The list's paths change: the forecast stops, and its paths are not shared again.
-void EntryListModel::forgetForecast() {
-    stopForecast();
-    forecastPaths_.reset();
-}
-
-void EntryListModel::stopForecast() {
-    if (forecasting_) {
-        runner_->stop();
-    }
-    forecasting_ = false;
-    forecasts_.clear();
-    toAsk_.clear();
-    forecastsWaiting_ = 0;
+// A mark of the forecast has come for the row.
+void EntryListModel::announceMarks(std::size_t row) {
+    emit dataChanged(index(toRow(row), 1), index(toRow(row), 1),
+                     {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 int EntryListModel::firstMarkedRow() const {
@@ -211,13 +108,13 @@ RowHooks EntryListModel::insertHooks() {
 }
 
 IntakeResult EntryListModel::appendTaken(std::vector<Text> paths) {
-    forgetForecast();
+    forecast_->forget();
     return numora::appendTaken(list_, std::move(paths), insertHooks());
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
-    forgetForecast();
+    forecast_->forget();
     return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
 }
 
@@ -225,7 +122,7 @@ IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
 // changed) and starts a forecast; a refused Update changes none.
 NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome) {
     if (outcome == NamingOutcome::Named && !list_.empty()) {
-        startForecast();
+        forecast_->start();
         emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
                          {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
     }
@@ -247,13 +144,8 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 // The forecast spoke of the list before the run: it stops, so that no answer of it comes
 // while Convert runs, and the rows that showed its marks are announced.
 EntryList& EntryListModel::convertStarts() {
-    std::vector<std::size_t> marked;
-    for (std::size_t row = 0; row < forecasts_.size(); ++row) {
-        if (forecasts_[row].state == Forecast::Known && forecasts_[row].mark) {
-            marked.push_back(row);
-        }
-    }
-    forgetForecast();
+    const std::vector<std::size_t> marked = forecast_->markedRows();
+    forecast_->forget();
     announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
     pathsInRun_ = true;
     return list_;
@@ -264,7 +156,7 @@ EntryList& EntryListModel::convertStarts() {
 void EntryListModel::takeConverted(const ConvertResult& result) {
     pathsInRun_ = false;
     list_.presentNamesFollowPaths(result.changedRows);
-    forgetForecast();
+    forecast_->forget();
     if (!result.outcomes.empty()) {  // the run was not refused as a whole
         announceRuns(markOutcomes(list_, result), 1, {Qt::DecorationRole, Qt::ToolTipRole});
     }
@@ -275,7 +167,7 @@ void EntryListModel::takeConverted(const ConvertResult& result) {
 // rows keep their new names, so, as after Update, a forecast over the paths as they are now
 // tells which of them the next Convert would not give their new names.
 void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved) {
-    forgetForecast();
+    forecast_->forget();
     for (std::size_t i = 0; i < list_.size(); ++i) {
         if (list_.mark(i)) {
             list_.setMark(i, {});
@@ -284,7 +176,7 @@ void EntryListModel::followMoves(const std::vector<RestoreResult::Moved>& moved)
     const std::vector<std::size_t> rows = followRestoredItems(list_, moved);
     announcePresentNames(rows);
     if (!list_.empty()) {
-        startForecast();
+        forecast_->start();
         emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
                          {Qt::DecorationRole, Qt::ToolTipRole});
     }
@@ -309,7 +201,7 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
 }
 
 void EntryListModel::clearAll() {
-    forgetForecast();
+    forecast_->forget();
     beginResetModel();
     numora::clearAll(list_);
     endResetModel();
@@ -323,11 +215,11 @@ void EntryListModel::clearAll() {
 // The forecast of a changed or reordered list starts again: which entry reaches a name first,
 // and which entries move away, depend on the list and its order.
 void EntryListModel::deleteSelected() {
-    const bool forecasting = forecasting_;
-    forgetForecast();
+    const bool forecasting = forecast_->running();
+    forecast_->forget();
     removeSelectedRows();
     if (forecasting) {
-        startForecast();
+        forecast_->start();
     }
 }
 
@@ -430,22 +322,22 @@ void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
 
 void EntryListModel::moveUp() {
     announceMoves(numora::moveUp(list_));
-    restartForecastIfRunning();
+    forecast_->restartIfRunning();
 }
 
 void EntryListModel::moveDown() {
     announceMoves(numora::moveDown(list_));
-    restartForecastIfRunning();
+    forecast_->restartIfRunning();
 }
 
 void EntryListModel::moveToTop() {
     announceMoves(numora::moveToTop(list_));
-    restartForecastIfRunning();
+    forecast_->restartIfRunning();
 }
 
 void EntryListModel::moveToBottom() {
     announceMoves(numora::moveToBottom(list_));
-    restartForecastIfRunning();
+    forecast_->restartIfRunning();
 }
 
 void EntryListModel::sort(const Collator& collator) {
@@ -454,7 +346,7 @@ void EntryListModel::sort(const Collator& collator) {
     remapPersistentRows(
         [&newRowOf](int row) { return toRow(newRowOf[static_cast<std::size_t>(row)]); });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    restartForecastIfRunning();
+    forecast_->restartIfRunning();
 }
 
 }  // namespace numora

@@ -11,10 +11,10 @@
 // Marks (see entry_marks.h): after Convert, every entry that did not end under its new name
 // carries the mark of its outcome in the list itself, so the list commands carry it and a
 // new name from Update drops it. After Update, while the list stays as Update left it or is
-// only reordered, the rows shown are forecast: data() asks the forecast thread about a row
-// the first time a view wants its icon, and the answer repaints the row when it comes.
-// Intake, Clear all and Convert end the forecast; Undo, which leaves the new names as they
-// were, starts one again.
+// only reordered, the rows shown are forecast (ui/mark_forecast.h): the view tells the
+// forecast which rows it shows, the model shows the marks that have come and repaints a row
+// when its mark comes; data() only reads. Intake, Clear all and Convert end the forecast;
+// Undo, which leaves the new names as they were, starts one again.
 //
 // The selected marks are part of the list (the list commands read and set them) but not of
 // the displayed data: the window keeps them in step with the view's selection.
@@ -23,8 +23,6 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "core/convert.h"
@@ -34,7 +32,7 @@
 #include "core/restore.h"
 #include "core/row_blocks.h"
 #include "core/services.h"
-#include "ui/forecast_runner.h"
+#include "ui/mark_forecast.h"
 
 namespace numora {
 
@@ -47,9 +45,11 @@ public:
     static constexpr std::size_t kMovesAnnouncedOneByOne = 64;
 
     explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
-    ~EntryListModel() override;
 
     const EntryList& list() const { return list_; }
+    // The forecast of the rows' marks after Update; views tell it which rows they show.
+    MarkForecast& forecast() { return *forecast_; }
+    const MarkForecast& forecast() const { return *forecast_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -89,27 +89,9 @@ public:
 
     // The first row with a mark of the last Convert, or -1.
     int firstMarkedRow() const;
-    // Whether Update starts a forecast (on by default; a benchmark measures the cost).
-    void setForecasting(bool on);
-    // How many rows have been asked about since the model was made, and how many of the
-    // current forecast's asks are still unanswered.
-    std::size_t forecastsAsked() const { return forecastsAsked_; }
-    std::size_t forecastsWaiting() const { return forecastsWaiting_; }
 
 private:
-    enum class Forecast : std::uint8_t { Unasked, Asked, Known };
-    struct RowForecast {
-        Forecast state = Forecast::Unasked;
-        EntryMark mark;
-    };
-
-    const EntryMark* forecastFor(std::size_t row) const;
-    void sendAsks();
-    void takeForecasts(std::uint64_t generation, ForecastRunner::Answers answers);
-    void startForecast();
-    void restartForecastIfRunning();
-    void stopForecast();
-    void forgetForecast();
+    void announceMarks(std::size_t row);
     void announceRuns(const std::vector<std::size_t>& rows, int column, const QList<int>& roles);
 
     RowHooks insertHooks();
@@ -122,19 +104,8 @@ private:
     void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
-
-    ForecastRunner* runner_;
-    bool forecastOn_ = true;
-    bool forecasting_ = false;
+    MarkForecast* forecast_;
     bool pathsInRun_ = false;  // between convertStarts() and takeConverted()
-    std::uint64_t generation_ = 0;
-    // The paths of the last forecast, shared with it while the list's paths stay as they are.
-    std::shared_ptr<const std::vector<Text>> forecastPaths_;
-    // Asked for from data(), which views call as they paint: a cache of answers.
-    mutable std::vector<RowForecast> forecasts_;
-    mutable std::vector<std::size_t> toAsk_;
-    mutable std::size_t forecastsAsked_ = 0;
-    mutable std::size_t forecastsWaiting_ = 0;
 };
 
 }  // namespace numora

@@ -3,10 +3,13 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+
+#include "ui/entry_list_model.h"
 
 namespace numora {
 
@@ -58,6 +61,30 @@ EntryListView::EntryListView(QWidget* parent) : QTreeView(parent) {
 void EntryListView::setModel(QAbstractItemModel* model) {
     QTreeView::setModel(model);
     shareColumns();
+    disconnect(forecastShown_);
+    if (auto* entries = qobject_cast<EntryListModel*>(model); entries != nullptr) {
+        MarkForecast* forecast = &entries->forecast();
+        forecastShown_ = connect(this, &EntryListView::rowsShown, forecast,
+                                 [forecast](int first, int last) {
+                                     forecast->rowsShown(static_cast<std::size_t>(first),
+                                                         static_cast<std::size_t>(last));
+                                 });
+    }
+}
+
+void EntryListView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    const int rows = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+    if (rows == 0) {
+        return;
+    }
+    const QRect painted = event->rect();
+    const QModelIndex top = indexAt(QPoint(0, painted.top()));
+    if (!top.isValid()) {
+        return;  // below the last row
+    }
+    const QModelIndex bottom = indexAt(QPoint(0, painted.bottom()));
+    emit rowsShown(top.row(), bottom.isValid() ? bottom.row() : rows - 1);
 }
 
 bool EntryListView::viewportEvent(QEvent* event) {

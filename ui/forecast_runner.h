@@ -3,14 +3,18 @@
 // The window hands over a copy of the entries (paths and new names) with start(), then asks
 // about rows with ask() as they come into view. The thread owns the copy, the forecast and
 // every look at the disk; it answers each ask with the rows' marks through `answered`, which
-// runs queued on the window's thread. Every start() begins a new generation: asks and
-// answers of an older one are dropped, so a late answer never lands on rows that changed.
+// runs on the window's thread. Every start() begins a new generation: asks and answers of an
+// older one are dropped, so a late answer never lands on rows that changed.
+//
+// What crosses between the threads (the requests one way, the answers the other) lies in a
+// mailbox under a std::mutex; the queued calls that wake either side carry nothing. So every
+// hand-over is one that race checkers see (Qt's own queue of events is locked where they do
+// not look).
 #pragma once
 
 #include <QObject>
 #include <QThread>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,7 +28,7 @@
 
 namespace numora {
 
-struct ForecastRequest;
+class ForecastWork;
 
 class ForecastRunner final : public QObject {
     Q_OBJECT
@@ -45,14 +49,15 @@ public:
     // Asks about rows of the current forecast.
     void ask(std::vector<std::size_t> rows);
 
+    struct Mailbox;
+
 private:
-    struct Work;
+    Q_INVOKABLE void deliver();
 
     Answered answered_;
     QThread thread_;
-    QObject* context_;  // lives on thread_; the work is run as its queued calls
-    std::shared_ptr<Work> work_;
-    std::shared_ptr<std::atomic<std::uint64_t>> current_;
+    ForecastWork* work_;  // lives on thread_
+    std::shared_ptr<Mailbox> mailbox_;
     std::uint64_t generation_ = 0;
 };
 

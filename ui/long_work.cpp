@@ -92,7 +92,13 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
     SharedProgress progress;
     const InputBlock block(window);
     QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create([&work, &progress] { work(progress); }));
+    // Set last by the worker and read once it has ended: what the work wrote is seen through
+    // this flag, in a way race checkers see too (QThread::wait's own lock is hidden in Qt).
+    std::atomic<bool> ended{false};
+    std::unique_ptr<QThread> worker(QThread::create([&work, &progress, &ended] {
+        work(progress);
+        ended.store(true, std::memory_order_release);
+    }));
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
                      Qt::QueuedConnection);
 
@@ -141,6 +147,8 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
     worker->start();
     loop.exec();
     worker->wait();
+    [[maybe_unused]] const bool seen = ended.load(std::memory_order_acquire);
+    Q_ASSERT(seen);
 }
 
 }  // namespace numora

@@ -121,8 +121,10 @@ void TForm1::setUpMenus() {
         action->setSeparator(true);
         return action;
     };
-    const QList<QAction*> items{
-        G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"), S1, separator("N5"), U1};
+    RunHistoryItem = new QAction(QStringLiteral("変換の履歴..."), this);
+    RunHistoryItem->setObjectName(QStringLiteral("RunHistoryItem"));
+    const QList<QAction*> items{G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"),
+                                S1, separator("N5"), U1, RunHistoryItem};
     PopupMenu1->addActions(items);
     // Added to the list, the commands' shortcuts act only while the list has the focus.
     for (QAction* action : items) {
@@ -173,6 +175,7 @@ void TForm1::connectHandlers() {
     bind(B1, &TForm1::B1Click);
     bind(S1, &TForm1::S1Click);
     bind(U1, &TForm1::U1Click);
+    bind(RunHistoryItem, &TForm1::RunHistoryClick);
     connect(Button1, &QPushButton::clicked, this, [this] { deliver([this] { Button1Click(); }); });
     connect(Button4, &QPushButton::clicked, this, [this] { deliver([this] { Button4Click(); }); });
     connect(NoPos, &RadioGroup::clicked, this, [this] { deliver([this] { NoPosClick(); }); });
@@ -209,6 +212,7 @@ void TForm1::FormCreate() {
     StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     readSettings();
+    refreshUndo();
 }
 
 // Shown the first time: the command line's paths become entries.

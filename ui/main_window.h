@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/entry_list.h"
+#include "core/restore.h"
 #include "core/text.h"
 #include "platform/icu_normalizer.h"
 #include "platform/journal_folder.h"
@@ -70,9 +71,11 @@ public:
     void D1Click();
     void B1Click();
     void S1Click();
-    // Undo of this window's last Convert; enabled from a Convert that moved something until
-    // the next Convert or Undo.
+    // Undo: takes back the newest run in the history that is not undone yet (also one of an
+    // earlier start of the program); enabled while there is one.
     void U1Click();
+    // 変換の履歴...: the history of runs in a dialog of its own.
+    void RunHistoryClick();
 
     // Files and folders dropped anywhere on the window.
     void WMDropFiles(const QList<QUrl>& urls);
@@ -83,6 +86,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Undo is enabled while the history holds a run it can take back.
+    void refreshUndo();
+    // Takes back the run of `run` (held), with its messages; the rows follow their items.
+    RestoreResult undoRun(JournalFile& run);
     // The settings file (main_window_settings.cpp): read by FormCreate, written by FormClose.
     void readSettings();
     void writeSettings();
@@ -129,8 +136,8 @@ private:
     QtCollator intakeCollator_{false};
     QtCollator sortCollator_{true};
     JournalFolder journalFolder_ = JournalFolder::standard();
-    // The journal of the last Convert, held while Undo may put it back.
-    std::unique_ptr<JournalFile> lastRun_;
+    // 変換の履歴..., the popup menu's item after U1.
+    QAction* RunHistoryItem = nullptr;
 };
 
 }  // namespace numora

@@ -10,6 +10,7 @@
 #include "core/restore.h"
 #include "core/start_number.h"
 #include "platform/file_name_codec.h"
+#include "platform/run_history.h"
 #include "ui/convert_runner.h"
 #include "ui/drop_runner.h"
 #include "ui/entry_list_model.h"
@@ -62,18 +63,17 @@ void TForm1::Button1Click() {
     }
 }
 
-// Convert, with its journal. Undo is offered when the run moved something and its journal
-// holds its plan; a run whose journal cannot be written moves nothing, or stops where it could
-// not write, and says so.
+// Convert, with its journal. Its journal stays in the history of runs, where Undo finds it; a
+// run whose journal cannot be written moves nothing, or stops where it could not write, and
+// says so.
 void TForm1::Button4Click() {
-    lastRun_.reset();
     U1->setEnabled(false);
     std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
     const ConvertResult result = runConvert(this, *model_, *journal);
-    if (!result.changedRows.empty() && journal->begun()) {
-        lastRun_ = std::move(journal);
-        U1->setEnabled(true);
-    }
+    const std::string ran = journal->path();
+    journal.reset();  // let go: the history holds it now
+    keepHistory(journalFolder_, ran);
+    refreshUndo();
     if (result.message == ConvertResult::Message::JournalUnwritable) {
         showErrorBox(journalMessage(messages::kJournalUnwritable));
     } else if (result.journalStopped) {
@@ -93,30 +93,6 @@ void TForm1::Button4Click() {
 QString TForm1::journalMessage(const char16_t* message) const {
     return toQString(message).replace(QStringLiteral("%s"),
                                       toQString(decodeFileName(journalFolder_.path())));
-}
-
-// Undo: every item of the last Convert goes back to its old name, listed or not; the rows
-// still listed follow their items and keep their new names.
-void TForm1::U1Click() {
-    if (lastRun_ == nullptr) {
-        return;
-    }
-    U1->setEnabled(false);
-    RunRecord record;
-    JournalState state{};
-    const bool read = lastRun_->read(record, state);
-    lastRun_.reset();  // let go, so the Undo's own journal replaces it when it ends
-    if (!read) {
-        showErrorDialog(this, toQString(messages::kUndoFailed));
-        return;
-    }
-    const std::unique_ptr<JournalFile> journal = journalFolder_.newJournal();
-    const RestoreResult result = runUndo(this, *model_, record, *journal);
-    if (result.journalFailed) {
-        showErrorBox(journalMessage(messages::kRestoreJournalUnwritable));
-    } else if (result.someLeft) {
-        showErrorDialog(this, toQString(messages::kUndoFailed));
-    }
 }
 
 // The header text is used with the number in the middle or at the end, the footer text with

@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "platform/file_name_codec.h"
+#include "platform/run_history.h"
 #include "platform/unfinished_runs.h"
 #include "ui/qt_text.h"
 #include "ui/user_messages.h"
@@ -49,6 +50,7 @@ void recoverUnfinishedRuns(const JournalFolder& folder, FileSystem& fileSystem) 
         return;
     }
     const PutBackResult result = putBack(found.toAsk, folder, fileSystem);
+    keepHistory(folder, {});
     if (result.journalFailed) {
         showErrorBox(naming(messages::kRestoreJournalUnwritable, {folder.path()}));
     } else if (result.someLeft) {

@@ -22,6 +22,7 @@
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
+#include "platform/run_history.h"
 #include "platform/posix_file_system.h"
 #include "platform/unfinished_runs.h"
 #include "scratch_folder.h"
@@ -345,15 +346,15 @@ TEST(JournalFaults, OnlyTheUsersOwnPrivateJournalsAreActedOn) {
         const UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
         EXPECT_TRUE(found.toAsk.empty()) << c.what;
         EXPECT_EQ(found.notOwn, std::vector<std::string>{journals + kJournalName}) << c.what;
-        // Nor removed when a run ends.
-        removeSettledJournals(journals, "");
+        // Nor removed by the history's rule, even one that keeps nothing.
+        keepHistory(JournalFolder(journals), "", HistoryRetention{0, 0, 0});
         EXPECT_EQ(::access((journals + kJournalName).c_str(), F_OK), 0) << c.what;
         EXPECT_EQ(listing(scratch.path() + "/d"), std::vector<std::string>{"b=d/b"}) << c.what;
         std::filesystem::remove_all(journals);
     }
 }
 
-TEST(JournalFaults, ARunsEndRemovesOnlyTheJournalsItKnowsAsSettled) {
+TEST(JournalFaults, TheHistorysRuleRemovesOnlyTheJournalsItKnowsAsSettled) {
     ScratchFolder scratch;
     const std::string journals = scratch.path() + "/journals";
     ASSERT_EQ(::mkdir(journals.c_str(), 0700), 0);
@@ -365,6 +366,8 @@ TEST(JournalFaults, ARunsEndRemovesOnlyTheJournalsItKnowsAsSettled) {
         journals + "/00000000000000000004-1.journal",  // not a journal at all
     };
     writeWholeFile(settled, "numora journal 3\nF convert\n");
+    const std::string undo = journals + "/00000000000000000005-1.journal";
+    writeWholeFile(undo, "numora journal 3\nF restore\n");  // an Undo's own, settled
     ASSERT_EQ(::mkfifo(others[0].c_str(), 0600), 0);
     writeWholeFile(others[1], "my notes\n");
     writeWholeFile(others[2], "numora journal 9\nR convert\n");
@@ -372,7 +375,12 @@ TEST(JournalFaults, ARunsEndRemovesOnlyTheJournalsItKnowsAsSettled) {
     auto journal = JournalFolder(journals).newJournal();
     journal->beginRun(RunKind::Convert, {{u"/d/a", u"/d/b"}});
     journal->endRun();
+    const std::string ran = journal->path();
+    journal.reset();
+    keepHistory(JournalFolder(journals), ran, HistoryRetention{0, 0, 0});
     EXPECT_NE(::access(settled.c_str(), F_OK), 0);
+    EXPECT_NE(::access(undo.c_str(), F_OK), 0);
+    EXPECT_EQ(::access(ran.c_str(), F_OK), 0);
     for (const std::string& other : others) {
         EXPECT_EQ(::access(other.c_str(), F_OK), 0) << other;
     }

@@ -1,0 +1,169 @@
+#include "platform/run_history.h"
+
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <charconv>
+
+#include "core/name_rules.h"
+#include "core/restore.h"
+
+namespace numora {
+namespace {
+
+std::int64_t now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The folder that holds every planned item (their paths' longest common folder).
+Text commonFolder(const RunRecord& record) {
+    if (record.plan.empty()) {
+        return {};
+    }
+    Text common = directoryPrefix(record.plan.front().path, PathStyle::Posix);
+    for (const PlannedMove& move : record.plan) {
+        const TextView folder = directoryPrefix(move.path, PathStyle::Posix);
+        std::size_t same = 0;
+        while (same < common.size() && same < folder.size() && common[same] == folder[same]) {
+            ++same;
+        }
+        common.resize(same);
+        // Cut back to a whole folder name.
+        while (!common.empty() && common.back() != u'/') {
+            common.pop_back();
+        }
+    }
+    if (common.size() > 1) {
+        common.pop_back();  // the folder's path without its final separator
+    }
+    return common;
+}
+
+bool inHistory(JournalState state, HistoryState& shown) {
+    switch (state) {
+        case JournalState::Finished:
+            shown = HistoryState::Converted;
+            return true;
+        case JournalState::Closed:
+            shown = HistoryState::CutShort;
+            return true;
+        case JournalState::Undone:
+            shown = HistoryState::Undone;
+            return true;
+        case JournalState::Running:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::int64_t journalTime(const std::string& name) {
+    const std::size_t at = name[0] == '.' ? 1 : 0;
+    std::int64_t time = 0;
+    std::from_chars(name.data() + at, name.data() + std::min(name.size(), at + 20), time);
+    return time;
+}
+
+bool undoable(HistoryState state) {
+    return state != HistoryState::Undone;
+}
+
+std::vector<HistoryRun> readHistory(const JournalFolder& folder) {
+    std::vector<HistoryRun> runs;
+    for (const std::string& name : folder.journalNames()) {
+        if (name[0] == '.') {
+            continue;
+        }
+        const std::unique_ptr<JournalFile> journal = folder.take(name);
+        JournalState state{};
+        RunKind kind{};
+        HistoryRun run;
+        if (journal == nullptr || !journal->readHead(state, kind) || kind != RunKind::Convert ||
+            !inHistory(state, run.state)) {
+            continue;
+        }
+        RunRecord record;
+        if (!journal->read(record, state)) {
+            continue;
+        }
+        run.name = name;
+        run.began = journalTime(name);
+        run.folder = commonFolder(record);
+        run.moved = itemsAway(record, PathStyle::Posix).size();
+        run.identified = record.identified;
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+std::unique_ptr<JournalFile> newestUndoableRun(const JournalFolder& folder) {
+    for (const std::string& name : folder.journalNames()) {
+        if (name[0] == '.') {
+            continue;
+        }
+        std::unique_ptr<JournalFile> journal = folder.take(name);
+        JournalState state{};
+        RunKind kind{};
+        HistoryState shown{};
+        if (journal == nullptr || !journal->readHead(state, kind) || kind != RunKind::Convert ||
+            !inHistory(state, shown) || !undoable(shown)) {
+            continue;
+        }
+        RunRecord record;
+        if (journal->read(record, state) && !record.relativePaths &&
+            needsRestoring(record, PathStyle::Posix)) {
+            return journal;
+        }
+    }
+    return nullptr;
+}
+
+void keepHistory(const JournalFolder& folder, const std::string& keep,
+                 const HistoryRetention& rule) {
+    std::vector<KeptRun> kept;
+    std::vector<std::string> paths;
+    for (const std::string& name : folder.journalNames()) {
+        const std::string path = folder.path() + "/" + name;
+        const std::unique_ptr<JournalFile> journal = path == keep ? nullptr : folder.take(name);
+        if (journal == nullptr) {
+            continue;
+        }
+        JournalState state{};
+        RunKind kind{};
+        const bool read = journal->readHead(state, kind);
+        if (name[0] == '.') {
+            // Left by a run killed before its first move. A file that does not read as a
+            // journal of this version or an earlier one stays: it may be a newer version's.
+            if (read || journal->empty()) {
+                ::unlink(path.c_str());
+            }
+            continue;
+        }
+        if (!read) {
+            continue;
+        }
+        if (kind == RunKind::Restore) {
+            if (state != JournalState::Running) {
+                ::unlink(path.c_str());
+            }
+            continue;
+        }
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        kept.push_back({journalTime(name), static_cast<std::uint64_t>(st.st_size),
+                        state != JournalState::Running});
+        paths.push_back(path);
+    }
+    const std::vector<bool> remove = runsToRemove(kept, now(), rule);
+    for (std::size_t i = 0; i < remove.size(); ++i) {
+        if (remove[i]) {
+            ::unlink(paths[i].c_str());
+        }
+    }
+}
+
+}  // namespace numora

@@ -1,0 +1,56 @@
+// The history of runs: the journals of finished Convert runs, kept in the journal folder so
+// that any of them can be undone later, also after the program was closed and started again.
+//
+//   journal's state   history shows   Undo (元に戻す (変換)) takes it back
+//   F  finished       変換済み        yes: the newest such run first
+//   C  cut short      途中で終了      yes, when its journal shows items moved (left as they were)
+//   U  undone         元に戻した      no
+//   R  running        (not shown: another instance runs it, or it waits for the next start)
+//
+// Journals of Restore runs (an Undo's own) are not part of it and go once settled. How many
+// runs are kept is core/history_retention.h's rule, applied by keepHistory() after each run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/history_retention.h"
+#include "core/run_journal.h"
+#include "core/text.h"
+#include "platform/journal_folder.h"
+
+namespace numora {
+
+enum class HistoryState { Converted, Undone, CutShort };
+
+struct HistoryRun {
+    std::string name;        // the journal's name in the folder
+    std::int64_t began = 0;  // nanoseconds since the epoch
+    HistoryState state = HistoryState::Converted;
+    Text folder;            // the folder that holds all its items (their common folder)
+    std::size_t moved = 0;  // items its journal shows moved
+    bool identified = false;  // its journal holds its items' identities (version 3 on)
+};
+
+// The runs in the history, newest first. Journals another process holds are left out.
+std::vector<HistoryRun> readHistory(const JournalFolder& folder);
+
+// The journal of the newest run that Undo takes back (held), or null when there is none.
+std::unique_ptr<JournalFile> newestUndoableRun(const JournalFolder& folder);
+
+// Whether a run in that state can be taken back.
+bool undoable(HistoryState state);
+
+// Applies the rule: removes the journals of history runs it drops, settled Restore runs'
+// journals and hidden ones left by runs killed before their first move. `keep` (a path) is
+// never removed. Only journals of this user that no process holds are ever touched.
+void keepHistory(const JournalFolder& folder, const std::string& keep,
+                 const HistoryRetention& rule = {});
+
+// When the run of a journal named so began (nanoseconds since the epoch).
+std::int64_t journalTime(const std::string& name);
+
+}  // namespace numora

@@ -1,0 +1,183 @@
+#include "ui/run_history_dialog.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/messages.h"
+#include "platform/file_name_codec.h"
+#include "platform/run_export.h"
+#include "platform/system_error_text.h"
+#include "ui/qt_text.h"
+#include "ui/user_messages.h"
+
+namespace numora {
+namespace {
+
+QString stateText(HistoryState state) {
+    switch (state) {
+        case HistoryState::Converted:
+            return QStringLiteral("変換済み");
+        case HistoryState::Undone:
+            return QStringLiteral("元に戻した");
+        case HistoryState::CutShort:
+            return QStringLiteral("途中で終了");
+    }
+    return {};
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+QString leftReasonText(const LeftItem& item) {
+    switch (item.reason) {
+        case LeftItem::Reason::Gone:
+            return QStringLiteral("変換後の名前にありません");
+        case LeftItem::Reason::Replaced:
+            return QStringLiteral("変換後の名前に別のファイルがあります");
+        case LeftItem::Reason::OldNameTaken:
+            return QStringLiteral("元の名前は使われています");
+        case LeftItem::Reason::Refused:
+            return QStringLiteral("名前を変えられません: ") +
+                   toQString(systemErrorText(item.systemError));
+    }
+    return {};
+}
+
+RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder, Undo undo)
+    : QDialog(parent), folder_(folder), undo_(std::move(undo)) {
+    setObjectName(QStringLiteral("RunHistoryDialog"));
+    setWindowTitle(QStringLiteral("変換の履歴"));
+    table_ = new QTableWidget(0, 5, this);
+    table_->setObjectName(QStringLiteral("runs"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("フォルダー"),
+                                       QStringLiteral("件数"), QStringLiteral("状態"),
+                                       QStringLiteral("照合")});
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    leftCaption_ = new QLabel(QStringLiteral("元に戻せなかったファイル:"), this);
+    left_ = new QListWidget(this);
+    left_->setObjectName(QStringLiteral("left"));
+    leftCaption_->hide();
+    left_->hide();
+
+    auto* buttons = new QDialogButtonBox(this);
+    undoButton_ = buttons->addButton(QStringLiteral("元に戻す"), QDialogButtonBox::ActionRole);
+    undoButton_->setObjectName(QStringLiteral("undoButton"));
+    exportButton_ = buttons->addButton(QStringLiteral("書き出し..."), QDialogButtonBox::ActionRole);
+    exportButton_->setObjectName(QStringLiteral("exportButton"));
+    QPushButton* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(undoButton_, &QPushButton::clicked, this, &RunHistoryDialog::undoSelected);
+    connect(exportButton_, &QPushButton::clicked, this, &RunHistoryDialog::exportSelected);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(table_, &QTableWidget::itemSelectionChanged, this,
+            &RunHistoryDialog::selectionChanged);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 3);
+    layout->addWidget(leftCaption_);
+    layout->addWidget(left_, 1);
+    layout->addWidget(buttons);
+    resize(720, 420);
+    reload();
+}
+
+void RunHistoryDialog::reload() {
+    const int selected = table_->currentRow();
+    runs_ = readHistory(folder_);
+    table_->setRowCount(static_cast<int>(runs_.size()));
+    for (int row = 0; row < static_cast<int>(runs_.size()); ++row) {
+        const HistoryRun& run = runs_[static_cast<std::size_t>(row)];
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(run.began / 1000000);
+        table_->setItem(row, 0, cell(when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
+        table_->setItem(row, 1, cell(toQString(run.folder)));
+        table_->setItem(row, 2, cell(QString::number(run.moved), Qt::AlignRight));
+        table_->setItem(row, 3, cell(stateText(run.state)));
+        // Journals of earlier versions hold no identities: Undo cannot check the items.
+        table_->setItem(row, 4, cell(run.identified ? QString() : QStringLiteral("なし")));
+    }
+    table_->resizeColumnToContents(0);
+    if (!runs_.empty()) {
+        table_->selectRow(std::clamp(selected, 0, static_cast<int>(runs_.size()) - 1));
+    }
+    selectionChanged();
+}
+
+const HistoryRun* RunHistoryDialog::selectedRun() const {
+    const int row = table_->currentRow();
+    return row >= 0 && row < static_cast<int>(runs_.size()) ? &runs_[static_cast<std::size_t>(row)]
+                                                            : nullptr;
+}
+
+void RunHistoryDialog::selectionChanged() {
+    const HistoryRun* run = selectedRun();
+    undoButton_->setEnabled(run != nullptr && undoable(run->state) && run->moved > 0);
+    exportButton_->setEnabled(run != nullptr);
+}
+
+void RunHistoryDialog::showLeft(const std::vector<LeftItem>& left) {
+    left_->clear();
+    for (const LeftItem& item : left) {
+        left_->addItem(toQString(item.at) + QStringLiteral("　") + leftReasonText(item));
+    }
+    leftCaption_->setVisible(!left.empty());
+    left_->setVisible(!left.empty());
+}
+
+void RunHistoryDialog::undoSelected() {
+    const HistoryRun* run = selectedRun();
+    if (run == nullptr) {
+        return;
+    }
+    const std::unique_ptr<JournalFile> journal = folder_.take(run->name);
+    if (journal == nullptr) {
+        showErrorDialog(this, toQString(messages::kUndoFailed));
+        reload();
+        return;
+    }
+    const RestoreResult result = undo_(*journal);
+    showLeft(result.left);
+    reload();
+}
+
+void RunHistoryDialog::exportSelected() {
+    const HistoryRun* run = selectedRun();
+    if (run == nullptr) {
+        return;
+    }
+    QString path = exportPath_;
+    if (path.isEmpty()) {
+        const QString proposed = QDir::home().filePath(
+            QString::fromStdString(exportFileName(run->began)));
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("書き出し"), proposed,
+                                            QStringLiteral("TSV (*.tsv);;すべて (*)"));
+        if (path.isEmpty()) {
+            return;
+        }
+    }
+    const std::unique_ptr<JournalFile> journal = folder_.take(run->name);
+    RunRecord record;
+    JournalState state{};
+    if (journal == nullptr || !journal->read(record, state) ||
+        !exportRun(record, run->began, encodeFileName(toText(path)))) {
+        showErrorDialog(this, QStringLiteral("%1 に書き出せませんでした").arg(path));
+    }
+}
+
+}  // namespace numora

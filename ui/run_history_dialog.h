@@ -1,0 +1,57 @@
+// 変換の履歴: the runs in the history, newest first (when, the folder, how many items moved,
+// the state, and whether Undo can check each item's identity), with 元に戻す (takes back the
+// selected run), 書き出し... (saves its pairs of names, platform/run_export.h) and 閉じる.
+// The items an Undo made here left where they stand are listed below with their reasons.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/restore.h"
+#include "platform/journal_folder.h"
+#include "platform/run_history.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace numora {
+
+class RunHistoryDialog final : public QDialog {
+public:
+    // `undo` takes back the run of the journal given (held) and returns what it left.
+    using Undo = std::function<RestoreResult(JournalFile& run)>;
+
+    RunHistoryDialog(QWidget* parent, const JournalFolder& folder, Undo undo);
+
+    // The table of runs read again from the journal folder.
+    void reload();
+
+    // For tests: the file 書き出し... writes to, instead of asking (empty: ask).
+    void setExportPathForTests(QString path) { exportPath_ = std::move(path); }
+
+private:
+    void selectionChanged();
+    void undoSelected();
+    void exportSelected();
+    const HistoryRun* selectedRun() const;
+    void showLeft(const std::vector<LeftItem>& left);
+
+    const JournalFolder& folder_;
+    Undo undo_;
+    std::vector<HistoryRun> runs_;
+    QTableWidget* table_ = nullptr;
+    QListWidget* left_ = nullptr;
+    QLabel* leftCaption_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QString exportPath_;
+};
+
+// The text of a reason an item was left.
+QString leftReasonText(const LeftItem& item);
+
+}  // namespace numora
