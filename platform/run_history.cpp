@@ -18,26 +18,29 @@ std::int64_t now() {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The folder that holds every planned item (their paths' longest common folder).
+// The folder that holds every planned item (their paths' longest common folder), without
+// its final separator ("/" for the root).
 Text commonFolder(const RunRecord& record) {
-    if (record.plan.empty()) {
-        return {};
-    }
-    Text common = directoryPrefix(record.plan.front().path, PathStyle::Posix);
+    Text common;
+    bool first = true;
     for (const PlannedMove& move : record.plan) {
-        const TextView folder = directoryPrefix(move.path, PathStyle::Posix);
+        const TextView folder = TextView(move.path).substr(0, move.path.rfind(u'/') + 1);
+        if (first) {
+            common = Text(folder);
+            first = false;
+            continue;
+        }
         std::size_t same = 0;
         while (same < common.size() && same < folder.size() && common[same] == folder[same]) {
             ++same;
         }
         common.resize(same);
-        // Cut back to a whole folder name.
         while (!common.empty() && common.back() != u'/') {
-            common.pop_back();
+            common.pop_back();  // back to a whole folder name
         }
     }
     if (common.size() > 1) {
-        common.pop_back();  // the folder's path without its final separator
+        common.pop_back();
     }
     return common;
 }

@@ -145,13 +145,14 @@ void RunHistoryDialog::undoSelected() {
     if (run == nullptr) {
         return;
     }
-    const std::unique_ptr<JournalFile> journal = folder_.take(run->name);
+    std::unique_ptr<JournalFile> journal = folder_.take(run->name);
     if (journal == nullptr) {
         showErrorDialog(this, toQString(messages::kUndoFailed));
         reload();
         return;
     }
     const RestoreResult result = undo_(*journal);
+    journal.reset();  // let go, so that the history reads it again
     showLeft(result.left);
     reload();
 }

@@ -12,6 +12,7 @@
 #include "core/journalled_run.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
+#include "platform/run_history.h"
 #include "platform/posix_file_system.h"
 #include "scratch_folder.h"
 
@@ -266,29 +267,29 @@ TEST(JournalFile, ARecordCutShortIsIgnored) {
     EXPECT_TRUE(record.damaged);
 }
 
-TEST(JournalFolder, OnlyTheLastFinishedRunIsKept) {
+// The history keeps Convert runs by its rule; an Undo's own journal goes once settled, and
+// a journal another process holds is never touched.
+TEST(JournalFolder, TheHistoryKeepsConvertRunsByItsRule) {
     ScratchFolder scratch;
     const JournalFolder folder(scratch.path());
-    auto first = folder.newJournal();
-    first->beginRun(RunKind::Convert, {{u"/d/a", u"/d/b"}});
-    first->endRun();
-    auto second = folder.newJournal();
-    second->beginRun(RunKind::Convert, {{u"/d/b", u"/d/c"}});
-    // The first is still held by this process: it stays.
-    second->endRun();
-    EXPECT_EQ(journalsIn(scratch.path()).size(), 2u);
+    const auto run = [&folder](RunKind kind) {
+        auto journal = folder.newJournal();
+        journal->beginRun(kind, {{u"/d/a", u"/d/b"}});
+        journal->endRun();
+        return journal;
+    };
+    auto held = run(RunKind::Convert);
+    const std::string first = run(RunKind::Convert)->path();
+    const std::string second = run(RunKind::Convert)->path();
+    const std::string undo = run(RunKind::Restore)->path();
+    keepHistory(folder, {});
+    EXPECT_EQ(journalsIn(scratch.path()).size(), 4u);  // all three Convert runs
 
-    first.reset();
-    auto third = folder.newJournal();
-    third->beginRun(RunKind::Convert, {{u"/d/c", u"/d/d"}});
-    third->endRun();
-    second.reset();
-    third.reset();
-    auto fourth = folder.newJournal();
-    fourth->beginRun(RunKind::Restore, {{u"/d/d", u"/d/c"}});
-    fourth->endRun();
-    EXPECT_EQ(journalsIn(scratch.path()),
-              std::vector<std::string>{fourth->path().substr(scratch.path().size() + 1)});
+    keepHistory(folder, {}, HistoryRetention{1, 0, 1 << 20});  // the newest run only
+    for (const auto& [path, kept] : {std::pair{held->path(), true}, {first, false},
+                                     {second, true}, {undo, false}}) {
+        EXPECT_EQ(::access(path.c_str(), F_OK) == 0, kept) << path;
+    }
 }
 
 TEST(JournalFolder, UnfinishedRunsOfGoneProcessesNewestFirst) {

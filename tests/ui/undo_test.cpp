@@ -1,3 +1,5 @@
+#include <stdio.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -6,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTreeView>
 
 #include "core/convert.h"
@@ -14,7 +18,9 @@
 #include "platform/posix_file_system.h"
 #include "ui/qt_text.h"
 #include "ui/radio_group.h"
+#include "ui/run_history_dialog.h"
 #include "ui/start_up_recovery.h"
+#include "modal_waiter.h"
 #include "window_fixture.h"
 
 namespace numora::testing {
@@ -60,9 +66,11 @@ TEST_F(UndoTest, IsTheLastItemOfTheListMenuWithCtrlZOnTheListOnly) {
     auto* menu = window->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    ASSERT_GE(items.size(), 2);
-    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
-    QAction* undo = items.back();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_TRUE(items[items.size() - 3]->isSeparator());
+    QAction* undo = items[items.size() - 2];
+    EXPECT_EQ(items.back()->objectName(), QStringLiteral("RunHistoryItem"));
+    EXPECT_EQ(items.back()->text(), QStringLiteral("変換の履歴..."));
     EXPECT_EQ(undo->objectName(), QStringLiteral("U1"));
     EXPECT_EQ(undo->text(), QStringLiteral("元に戻す (変換)"));
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -104,15 +112,23 @@ TEST_F(UndoTest, PutsTheFilesBackAndTheRowsFollowKeepingTheirNewNames) {
     EXPECT_TRUE(undo->isEnabled());
 }
 
-TEST_F(UndoTest, IsOfferedOnlyUntilTheNextConvert) {
+// Undo takes back the newest run not yet undone, also one of an earlier start of the
+// program; a Convert that moved nothing leaves the run before it to be taken back.
+TEST_F(UndoTest, TakesBackTheNewestRunAlsoAfterARestart) {
     listAndConvert();
     QAction* undo = child<QAction>("U1");
     ASSERT_TRUE(undo->isEnabled());
     // Every item is at its new name already: this Convert moves nothing.
     QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
-    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(undo->isEnabled());
+
+    window.reset();  // closed, and started again with an empty list
+    open();
+    EXPECT_TRUE(child<QAction>("U1")->isEnabled());
     pressUndoOnTheList();
-    EXPECT_EQ(onDisk(), (QStringList{"写真2.txt", "写真3.txt", "写真4.txt"}));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(onDisk(), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_FALSE(child<QAction>("U1")->isEnabled());  // nothing left to take back
 }
 
 TEST_F(UndoTest, AFileWhoseOldNameIsTakenStaysAndTheErrorDialogSaysSo) {
@@ -126,6 +142,66 @@ TEST_F(UndoTest, AFileWhoseOldNameIsTakenStaysAndTheErrorDialogSaysSo) {
     EXPECT_EQ(onDisk(), (QStringList{"a.txt", "b.txt", "c.txt", "写真3.txt"}));
     EXPECT_EQ(contents(QStringLiteral("写真3.txt")), QByteArray("b.txt"));
     EXPECT_EQ(column(0), (QStringList{"a.txt", "写真3.txt", "c.txt"}));
+}
+
+// 変換の履歴: two runs, newest first; the older one's pairs written out; the newer one taken
+// back, except the item another program replaced since, which is named with its reason.
+TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
+    listAndConvert();
+    child<QLineEdit>("HeaderStr")->setText(QStringLiteral("画像"));
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    ASSERT_EQ(onDisk(), (QStringList{"画像2.txt", "画像3.txt", "画像4.txt"}));
+    // Another program saves a new file over the run's new name (made beside it, then renamed
+    // over it, as editors save).
+    createFile(QStringLiteral("new"));
+    ASSERT_EQ(::rename(QFile::encodeName(dir.filePath(QStringLiteral("new"))).constData(),
+                       QFile::encodeName(dir.filePath(QStringLiteral("画像4.txt"))).constData()),
+              0);
+    const QString exported = dir.filePath(QStringLiteral("pairs.tsv"));
+
+    bool looked = false;
+    whenModalShown([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<RunHistoryDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        looked = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("変換の履歴"));
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("runs"));
+        ASSERT_EQ(table->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(table->item(row, 1)->text(), QDir(dir.path()).absolutePath());
+            EXPECT_EQ(table->item(row, 2)->text(), QStringLiteral("3"));
+            EXPECT_EQ(table->item(row, 3)->text(), QStringLiteral("変換済み"));
+        }
+        table->selectRow(1);
+        dialog->setExportPathForTests(exported);
+        dialog->findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
+        table->selectRow(0);
+        dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
+        EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("元に戻した"));
+        auto* left = dialog->findChild<QListWidget*>(QStringLiteral("left"));
+        ASSERT_EQ(left->count(), 1) << (left->count() > 0 ? left->item(0)->text().toStdString() : "");
+        EXPECT_EQ(left->item(0)->text(),
+                  dir.filePath(QStringLiteral("画像4.txt")) +
+                      QStringLiteral("　変換後の名前に別のファイルがあります"));
+        EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->isEnabled());
+        dialog->reject();
+    });
+    child<QAction>("RunHistoryItem")->trigger();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(onDisk(), (QStringList{"pairs.tsv", "写真2.txt", "写真3.txt", "画像4.txt"}));
+    EXPECT_EQ(contents(QStringLiteral("画像4.txt")), QByteArray("new"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, kUndoFailed);
+
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);  // the header, three pairs, and the end of the last line
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("# Numora 20")));
+    EXPECT_EQ(lines[1], dir.filePath(QStringLiteral("a.txt")) + QLatin1Char('\t') +
+                            dir.filePath(QStringLiteral("写真2.txt")));
+    EXPECT_EQ(lines[4], QString());
 }
 
 // Recovery at start, with the window not yet made (the program asks before it).
