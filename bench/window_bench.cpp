@@ -192,19 +192,19 @@ void runUpdates(benchmark::State& state, bool marks) {
     Window window;
     window.drop(Folder::instance().urls());
     auto* model = qobject_cast<EntryListModel*>(window.list()->model());
-    model->setForecasting(marks);
+    model->forecast().setEnabled(marks);
     int start = 1;
     for (auto _ : state) {
         window.setStart(start++);
         window.form->Button1Click();
         QApplication::processEvents();
         state.PauseTiming();
-        while (model->forecastsWaiting() != 0) {
+        while (model->forecast().waiting() != 0) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }
         state.ResumeTiming();
     }
-    state.counters["rows_asked"] = static_cast<double>(model->forecastsAsked());
+    state.counters["rows_asked"] = static_cast<double>(model->forecast().asked());
 }
 
 void BM_Update_Window(benchmark::State& state) {

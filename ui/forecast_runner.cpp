@@ -49,6 +49,9 @@ class ForecastWork final : public QObject {
 public:
     ForecastWork(std::shared_ptr<ForecastRunner::Mailbox> mailbox, ForecastRunner* runner)
         : mailbox_(std::move(mailbox)), runner_(runner) {}
+    // Deleted on the thread when it ends, after the runner's last call (its destructor takes
+    // the lock last): taking the lock shows race checkers that order.
+    ~ForecastWork() override { const std::lock_guard lock(mailbox_->mutex); }
 
     // Takes the requests in the mailbox: a new forecast first, then the asks of it.
     Q_INVOKABLE void work() {

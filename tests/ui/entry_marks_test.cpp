@@ -178,13 +178,36 @@ TEST_F(EntryMarksTest, ForecastAsksOnlyForTheRowsShown) {
     update(5000);
     auto* model = entries();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(waitFor([&] { return model->forecastsAsked() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return model->forecast().asked() > 0; }));
     QTest::qWait(50);
-    const std::size_t first = model->forecastsAsked();
+    const std::size_t first = model->forecast().asked();
     EXPECT_LT(first, 100u);
     view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
-    ASSERT_TRUE(waitFor([&] { return model->forecastsAsked() > first; }));
-    EXPECT_LT(model->forecastsAsked(), 200u);
+    ASSERT_TRUE(waitFor([&] { return model->forecast().asked() > first; }));
+    EXPECT_LT(model->forecast().asked(), 200u);
+}
+
+// The forecast asks about the rows the view shows, never about a row because its data was
+// read: row 1500's mark (its new name is taken by an item outside the list) comes only once
+// the row is scrolled into view.
+TEST_F(EntryMarksTest, ARowGetsItsForecastWhenShownNotWhenItsDataIsRead) {
+    openWithFiles(2000);
+    createFile(QStringLiteral("n6500.txt"));
+    update(5000);  // row 1500: n1501.txt -> n6500.txt
+    MarkForecast& forecast = entries()->forecast();
+    ASSERT_TRUE(waitFor([&] { return forecast.asked() > 0 && forecast.waiting() == 0; }));
+    const std::size_t shown = forecast.asked();
+
+    EXPECT_FALSE(hasIcon(1500));
+    EXPECT_TRUE(tooltip(1500).isEmpty());
+    QTest::qWait(100);
+    EXPECT_EQ(forecast.asked(), shown);
+    EXPECT_FALSE(hasIcon(1500));
+
+    view()->scrollTo(model()->index(1500, 1));
+    EXPECT_TRUE(waitFor([&] { return hasIcon(1500); }));
+    EXPECT_GT(forecast.asked(), shown);
+    EXPECT_EQ(forecast.markedRows(), std::vector<std::size_t>{1500});
 }
 
 }  // namespace
