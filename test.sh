@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Numora twice and runs every test in both builds: once as shipped, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors in both. Then makes
-# the Debian package from a release build of its own and checks it, installed program
-# included (tests/package/check_package.sh).
+# Builds Numora three times and runs the tests in each build: once as shipped, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, once under ThreadSanitizer (the suites that
+# run on the offscreen platform; a report fails its test). Warnings are errors in all three.
+# Then makes the Debian package from a release build of its own and checks it, installed
+# program included (tests/package/check_package.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/tools/deps.sh"
@@ -25,6 +26,8 @@ export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite normal
 run_suite sanitize -DNUMORA_SANITIZE=ON -DNUMORA_BUILD_BENCH=OFF
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp"
+run_suite tsan -DNUMORA_TSAN=ON -DNUMORA_BUILD_BENCH=OFF
 
 echo "=== Debian package" >&2
 deb="$("$here/package.sh")"
