@@ -268,7 +268,7 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
             continue;
         }
         const ItemIdentity now = fileSystem.identity(r.at[i]);
-        if (sameItem(now, planned)) {
+        if (sameItemOfRun(now, planned, record.began)) {
             continue;
         }
         r.tracked[i] = false;

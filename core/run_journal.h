@@ -89,6 +89,9 @@ enum class RunKind {
 struct ItemIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // When the item was made (nanoseconds since the epoch) where a look tells it; 0 unknown.
+    // Not kept in journals: an item a run planned was made before the run began.
+    std::int64_t born = 0;
     bool known() const { return inode != 0; }
     bool operator==(const ItemIdentity&) const = default;
 };
@@ -97,6 +100,16 @@ struct ItemIdentity {
 // device may change between the run and a later start (a disk attached again, a FUSE file
 // system mounted again), and the names compared lie in the item's own folder, on one file
 // system.
+inline bool sameItem(const ItemIdentity& now, const ItemIdentity& recorded);
+
+// The same for an item of a run that began at `runBegan` (nanoseconds since the epoch, 0
+// unknown): a file system gives a freed inode number to the next item made, so an item made
+// after the run began is another item under a number the run's item had.
+inline bool sameItemOfRun(const ItemIdentity& now, const ItemIdentity& recorded,
+                          std::int64_t runBegan) {
+    return sameItem(now, recorded) && (now.born == 0 || runBegan == 0 || now.born <= runBegan);
+}
+
 inline bool sameItem(const ItemIdentity& now, const ItemIdentity& recorded) {
     return recorded.known() && now.inode == recorded.inode;
 }
@@ -204,6 +217,8 @@ struct RunRecord {
     bool relativePaths = false;
     // The plan holds each item's identity (journals from version 3 on).
     bool identified = false;
+    // When the run began (nanoseconds since the epoch), 0 unknown.
+    std::int64_t began = 0;
 };
 
 }  // namespace numora

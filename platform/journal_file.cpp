@@ -427,7 +427,12 @@ bool JournalFile::readHead(JournalState& state, RunKind& kind) const {
 }
 
 bool JournalFile::read(RunRecord& record, JournalState& state) const {
-    return fd_ >= 0 && readJournal(fd_, record, state);
+    if (fd_ < 0 || !readJournal(fd_, record, state)) {
+        return false;
+    }
+    const std::string& path = path_.empty() ? hidden_ : path_;
+    record.began = journalTime(path.substr(path.rfind('/') + 1));
+    return true;
 }
 
 }  // namespace numora

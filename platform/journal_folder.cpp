@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 
@@ -34,6 +35,16 @@ bool isJournalName(std::string_view name) {
         }
     }
     return true;
+}
+
+std::int64_t journalTime(std::string_view name) {
+    if (!isJournalName(name)) {
+        return 0;
+    }
+    const std::size_t at = name[0] == '.' ? 1 : 0;
+    std::int64_t time = 0;
+    std::from_chars(name.data() + at, name.data() + at + 20, time);
+    return time;
 }
 
 namespace {

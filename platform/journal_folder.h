@@ -9,6 +9,7 @@
 // runs that did not finish wait for the next start.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,5 +48,8 @@ private:
 
 // Whether the name is a journal's as the program makes them (hidden or not).
 bool isJournalName(std::string_view name);
+// When the run of a journal so named began (nanoseconds since the epoch); 0 when the name is
+// not a journal's.
+std::int64_t journalTime(std::string_view name);
 
 }  // namespace numora

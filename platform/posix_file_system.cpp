@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -192,11 +193,17 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
 }
 
 ItemIdentity PosixFileSystem::identity(TextView path) {
-    struct stat st;
-    if (!encodeFrom(path) || ::lstat(from_.bytes().c_str(), &st) != 0) {
+    struct statx st {};
+    if (!encodeFrom(path) || ::statx(AT_FDCWD, from_.bytes().c_str(), AT_SYMLINK_NOFOLLOW,
+                                     STATX_INO | STATX_BTIME, &st) != 0) {
         return {};
     }
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    ItemIdentity item{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, 0};
+    if ((st.stx_mask & STATX_BTIME) != 0) {
+        item.born = static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 +
+                    st.stx_btime.tv_nsec;
+    }
+    return item;
 }
 
 bool posix::inodeNumbersKept(const struct statfs& fs) {

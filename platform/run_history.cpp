@@ -64,13 +64,6 @@ bool inHistory(JournalState state, HistoryState& shown) {
 
 }  // namespace
 
-std::int64_t journalTime(const std::string& name) {
-    const std::size_t at = name[0] == '.' ? 1 : 0;
-    std::int64_t time = 0;
-    std::from_chars(name.data() + at, name.data() + std::min(name.size(), at + 20), time);
-    return time;
-}
-
 bool undoable(HistoryState state) {
     return state != HistoryState::Undone;
 }

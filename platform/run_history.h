@@ -50,7 +50,4 @@ bool undoable(HistoryState state);
 void keepHistory(const JournalFolder& folder, const std::string& keep,
                  const HistoryRetention& rule = {});
 
-// When the run of a journal named so began (nanoseconds since the epoch).
-std::int64_t journalTime(const std::string& name);
-
 }  // namespace numora

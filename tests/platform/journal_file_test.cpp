@@ -283,7 +283,7 @@ TEST(JournalFolder, TheHistoryKeepsConvertRunsByItsRule) {
     const std::string second = run(RunKind::Convert)->path();
     const std::string undo = run(RunKind::Restore)->path();
     keepHistory(folder, {});
-    EXPECT_EQ(journalsIn(scratch.path()).size(), 4u);  // all three Convert runs
+    EXPECT_EQ(journalsIn(scratch.path()).size(), 3u);  // the three Convert runs
 
     keepHistory(folder, {}, HistoryRetention{1, 0, 1 << 20});  // the newest run only
     for (const auto& [path, kept] : {std::pair{held->path(), true}, {first, false},

@@ -1,0 +1,174 @@
+// Undo of a run from the history after the disk changed: only what is still the run's own
+// goes back, nothing is replaced, and every item is either back or named with its reason.
+#include "platform/run_history.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/journalled_run.h"
+#include "core/restore.h"
+#include "platform/file_name_codec.h"
+#include "platform/posix_file_system.h"
+#include "scratch_folder.h"
+
+namespace numora {
+namespace {
+
+// Sets or clears a file's immutable flag (refused where the file system has none).
+bool setImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      ((flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL), true) &&
+                      ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
+
+class RunHistoryTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        files = scratch.path() + "/d";
+        createItems(scratch.path(), {"d/", "d/a", "d/b", "d/c"});
+    }
+
+    // A Convert of the files named to their new names, as the window runs it; its journal's
+    // name.
+    std::string convert(const std::vector<std::pair<std::string, std::string>>& renames) {
+        EntryList list(PathStyle::Posix);
+        for (const auto& [from, to] : renames) {
+            list.appendPath(decodeFileName(files + "/" + from));
+        }
+        list.AddListItems(0);
+        for (std::size_t i = 0; i < renames.size(); ++i) {
+            list.setNewName(i, decodeFileName(renames[i].second));
+        }
+        PosixFileSystem disk;
+        const std::unique_ptr<JournalFile> journal = journals.newJournal();
+        convertWithJournal(list, disk, *journal);
+        const std::string path = journal->path();
+        return path.substr(path.rfind('/') + 1);
+    }
+
+    // The run taken back as 元に戻す does it, and marked undone.
+    RestoreResult undo(const std::string& name) {
+        const std::unique_ptr<JournalFile> run = journals.take(name);
+        RunRecord record;
+        JournalState state{};
+        EXPECT_TRUE(run != nullptr && run->read(record, state));
+        PosixFileSystem disk;
+        const std::unique_ptr<JournalFile> journal = journals.newJournal();
+        return restoreRun(record, PathStyle::Posix, disk, *journal, [&run] { run->markUndone(); });
+    }
+
+    ScratchFolder scratch;
+    std::string files;
+    JournalFolder journals{scratch.path() + "/journals"};
+};
+
+std::string reasons(const RestoreResult& result) {
+    std::string out;
+    for (const LeftItem& item : result.left) {
+        const std::string at = encodeFileName(item.at);
+        out += at.substr(at.rfind('/') + 1) + ":" +
+               std::to_string(static_cast<int>(item.reason)) + " ";
+    }
+    return out;
+}
+
+TEST_F(RunHistoryTest, UndoTakesBackOnlyWhatIsStillTheRunsOwn) {
+    struct Case {
+        const char* what;
+        // What another program does to the disk after the run (a->x, b->y, c->z); false when
+        // this file system cannot do it here.
+        std::function<bool(RunHistoryTest&)> change;
+        std::vector<std::string> expected;  // the folder's listing after Undo
+        std::string left;                   // the items left, with their reasons
+    };
+    const auto gone = std::to_string(static_cast<int>(LeftItem::Reason::Gone));
+    const auto replaced = std::to_string(static_cast<int>(LeftItem::Reason::Replaced));
+    const auto taken = std::to_string(static_cast<int>(LeftItem::Reason::OldNameTaken));
+    const auto refused = std::to_string(static_cast<int>(LeftItem::Reason::Refused));
+    const Case cases[] = {
+        {"the renamed file deleted and a new one made under its name",
+         [](RunHistoryTest& t) {
+             ::unlink((t.files + "/z").c_str());
+             writeWholeFile(t.files + "/z", "new");
+             return true;
+         },
+         {"d/", "d/a=d/a", "d/b=d/b", "d/z=new"}, "z:" + replaced + " "},
+        {"a file made under an old name",
+         [](RunHistoryTest& t) {
+             writeWholeFile(t.files + "/c", "new");
+             return true;
+         },
+         {"d/", "d/a=d/a", "d/b=d/b", "d/c=new", "d/z=d/c"}, "z:" + taken + " "},
+        {"the renamed file replaced by a symbolic link",
+         [](RunHistoryTest& t) {
+             ::unlink((t.files + "/z").c_str());
+             return ::symlink("x", (t.files + "/z").c_str()) == 0;
+         },
+         {"d/", "d/a=d/a", "d/b=d/b", "d/z->x"}, "z:" + replaced + " "},
+        {"the folder renamed",
+         [](RunHistoryTest& t) {
+             return ::rename(t.files.c_str(), (t.scratch.path() + "/e").c_str()) == 0 &&
+                    ::mkdir(t.files.c_str(), 0755) == 0;
+         },
+         {"d/", "e/", "e/x=d/a", "e/y=d/b", "e/z=d/c"}, "x:" + gone + " y:" + gone + " z:" + gone + " "},
+        {"a renamed file that cannot be renamed (immutable)",
+         [](RunHistoryTest& t) { return setImmutable(t.files + "/z", true); },
+         {"d/", "d/a=d/a", "d/b=d/b", "d/z=d/c"}, "z:" + refused + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(files);
+        SetUp();
+        const std::string run = convert({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+        ASSERT_EQ(listing(files), (std::vector<std::string>{"x=d/a", "y=d/b", "z=d/c"}));
+        if (!c.change(*this)) {
+            ADD_FAILURE() << "the change cannot be made here";
+            continue;
+        }
+        const RestoreResult result = undo(run);
+        setImmutable(files + "/z", false);
+        std::vector<std::string> now = listing(scratch.path());
+        std::erase_if(now, [](const std::string& item) { return item.starts_with("journals/"); });
+        EXPECT_EQ(now, c.expected);
+        EXPECT_EQ(reasons(result), c.left);
+        EXPECT_TRUE(result.someLeft);
+        std::filesystem::remove_all(scratch.path() + "/d");
+        std::filesystem::remove_all(scratch.path() + "/e");
+    }
+}
+
+// An older run whose items a later run moved again is taken back only where its items still
+// stand; taking back the later run first puts everything back.
+TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
+    const std::string first = convert({{"a", "x"}, {"b", "y"}});
+    const std::string second = convert({{"x", "p"}});
+    RestoreResult result = undo(first);
+    EXPECT_EQ(listing(files), (std::vector<std::string>{"b=d/b", "c=d/c", "p=d/a"}));
+    EXPECT_EQ(reasons(result), "x:" + std::to_string(static_cast<int>(LeftItem::Reason::Gone)) + " ");
+
+    result = undo(second);
+    EXPECT_FALSE(result.someLeft);
+    EXPECT_EQ(listing(files), (std::vector<std::string>{"b=d/b", "c=d/c", "x=d/a"}));
+    const std::vector<HistoryRun> history = readHistory(journals);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].state, HistoryState::Undone);
+    EXPECT_EQ(history[1].state, HistoryState::Undone);
+    EXPECT_EQ(newestUndoableRun(journals), nullptr);
+}
+
+}  // namespace
+}  // namespace numora
