@@ -17,6 +17,7 @@
 #include "core/restore.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_file_system.h"
+#include "platform/run_export.h"
 #include "scratch_folder.h"
 
 namespace numora {
@@ -168,6 +169,29 @@ TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
     EXPECT_EQ(history[0].state, HistoryState::Undone);
     EXPECT_EQ(history[1].state, HistoryState::Undone);
     EXPECT_EQ(newestUndoableRun(journals), nullptr);
+}
+
+// 書き出し...: one line per item moved, Japanese as it is, a byte that is not UTF-8 as U+FFFD
+// (as the list shows it); an item the run could not move is not among them.
+TEST(RunExport, WritesTheRunsPairsAsUtf8Text) {
+    ScratchFolder scratch;
+    RunRecord record;
+    const Text odd = decodeFileName("/d/\xFF\xFE.txt");
+    record.plan = {{odd, u"/d/写真 1.txt"}, {u"/d/b", u"/d/写真 2.txt"}, {u"/d/c", u"/d/x"}};
+    record.moves = {{odd, u"/d/写真 1.txt", false},
+                    {u"/d/b", u"/d/写真 2.txt", false},
+                    {u"/d/c", u"/d/x", true}};
+    record.finished = true;
+    const std::string file = scratch.path() + "/run.tsv";
+    // 2026-12-17 09:30:05 UTC
+    ASSERT_TRUE(exportRun(record, std::int64_t{1797499805} * 1000000000, file));
+    const std::string text = readWholeFile(file);
+    EXPECT_TRUE(text.starts_with("# Numora 2026-12-1")) << text;  // local time
+    EXPECT_EQ(text.substr(text.find('\n') + 1),
+              "/d/\xEF\xBF\xBD\xEF\xBF\xBD.txt\t/d/写真 1.txt\n/d/b\t/d/写真 2.txt\n");
+    EXPECT_EQ(exportFileName(std::int64_t{1797499805} * 1000000000).substr(0, 14),
+              "numora-2026121");
+    EXPECT_FALSE(exportRun(record, 0, scratch.path() + "/no/such/folder/run.tsv"));
 }
 
 }  // namespace
