@@ -18,6 +18,12 @@ namespace numora {
 
 class EntryListModel;
 
+// Why 10,000: below it the whole find takes a few tens of milliseconds on the window's
+// thread, under what a user notices and far under kProgressDelay, so a worker and its
+// progress dialog would only add their own cost. Measured with numora_bench on a 2-core
+// virtual machine (2026-12-17): BM_DropIntakeQtCollation (100,000 paths onto 100,000 listed)
+// 195 ms, BM_Drop_Window (100,000 addresses decoded and taken) 205 ms, so about 20 ms per
+// 10,000 paths; ten times that, as on a slow or busy machine, still stays near 200 ms.
 inline constexpr std::size_t kLargeDrop = 10000;
 
 IntakeResult runDrop(QWidget* window, EntryListModel& model, const QList<QUrl>& urls,
