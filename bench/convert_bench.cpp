@@ -40,7 +40,11 @@
 #include "core/naming.h"
 #include "core/serial_naming.h"
 #include "platform/file_name_codec.h"
+#include "core/restore.h"
 #include "platform/journal_file.h"
+#include "platform/journal_folder.h"
+#include "platform/posix_file_system.h"
+#include "platform/run_history.h"
 #include "platform/qt_text_services.h"
 #include "ui/convert_runner.h"
 
@@ -97,15 +101,15 @@ public:
         return out;
     }
 
-    // True when exactly photo_1 .. photo_n are there.
-    bool renamedAll(std::size_t n) const {
+    // True when exactly <head>1 .. <head>n are there (photo_ by default).
+    bool renamedAll(std::size_t n, const char* head = "photo_") const {
         const auto found = names();
         if (found.size() != n) {
             return false;
         }
         const int w = width(n);
         for (std::size_t i = 1; i <= n; ++i) {
-            if (::access((path_ + "/" + name("photo_", i, w)).c_str(), F_OK) != 0) {
+            if (::access((path_ + "/" + name(head, i, w)).c_str(), F_OK) != 0) {
                 return false;
             }
         }
@@ -228,6 +232,72 @@ void BM_ConvertWithJournal(benchmark::State& state) {
         finishRun(state, folder, n);
     }
 }
+
+// Undo of the newest run in the history, as 元に戻す (変換) runs it after a restart: the run is
+// found in the journal folder and read, each item's identity checked, the items put back with
+// the Undo's own journal. The Convert before it is not timed.
+void BM_UndoFromHistory(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    BenchFolder folder;
+    BenchFolder journals;
+    const JournalFolder history(journals.path());
+    EntryList list;
+    for (auto _ : state) {
+        nameListOutsideTheTimer(state, folder, n, list);
+        state.PauseTiming();
+        {
+            JournalFile journal(journals.path());
+            convertAsTheWindowDoes(list, &journal);
+        }
+        ::sync();
+        state.ResumeTiming();
+        const UndoableRun run = newestUndoableRun(history);
+        if (run.journal == nullptr) {
+            state.SkipWithError("no run to take back");
+            break;
+        }
+        PosixFileSystem disk;
+        JournalFile undo(journals.path());
+        const RestoreResult result = restoreRun(run.record, PathStyle::Posix, disk, undo,
+                                                [&run] { run.journal->markUndone(); });
+        benchmark::DoNotOptimize(result.someLeft);
+        state.PauseTiming();
+        if (result.someLeft || !folder.renamedAll(n, "file_")) {
+            state.SkipWithError("the files were not all put back");
+        }
+        folder.empty();
+        state.ResumeTiming();
+    }
+}
+
+// Reading the history of 1,000 runs of 100 items each, as the 変換の履歴 window does when it
+// opens (the table's rows are not made here).
+void BM_ReadHistoryOf1000Runs(benchmark::State& state) {
+    BenchFolder journals;
+    for (int run = 0; run < 1000; ++run) {
+        std::vector<PlannedMove> plan;
+        for (int i = 0; i < 100; ++i) {
+            const Text name = decodeFileName("/home/user/photos/img_" + std::to_string(i));
+            plan.push_back({name + u".jpg", u"/home/user/photos/photo_" +
+                                                decodeFileName(std::to_string(i)) + u".jpg"});
+        }
+        JournalFile journal(journals.path());
+        journal.beginRun(RunKind::Convert, plan);
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            journal.movingAsPlanned(i, plan[i].path, plan[i].target);
+        }
+        journal.endRun();
+    }
+    const JournalFolder history(journals.path());
+    for (auto _ : state) {
+        const std::vector<HistoryRun> runs = readHistory(history);
+        if (runs.size() != 1000) {
+            state.SkipWithError("the history does not hold 1,000 runs");
+        }
+        benchmark::DoNotOptimize(runs.data());
+    }
+}
+BENCHMARK(BM_ReadHistoryOf1000Runs)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The bare loops' byte paths: file_<i> to photo_<i>, as Convert is asked to rename them.
 std::pair<std::vector<std::string>, std::vector<std::string>> renamePlan(const BenchFolder& folder,
@@ -359,6 +429,7 @@ NUMORA_RENAME_BENCH(BM_WholeProcess);
 NUMORA_RENAME_BENCH(BM_PerlRename);
 NUMORA_RENAME_BENCH(BM_Mmv);
 NUMORA_RENAME_BENCH(BM_DropIntake);
+NUMORA_RENAME_BENCH(BM_UndoFromHistory);
 
 }  // namespace
 }  // namespace numora

@@ -63,6 +63,8 @@ public:
             {"mmv / bare rename loop", "BM_Mmv" + n, bare, ""},
             {"whole job / perl rename", "BM_WholeProcess" + n, "BM_PerlRename" + n, "< 1"},
             {"whole job / mmv", "BM_WholeProcess" + n, "BM_Mmv" + n, "< 1"},
+            {"Undo from the history / bare rename loop", "BM_UndoFromHistory" + n, bare,
+             "<= 1.3"},
             {"drop intake of 100,000 / bare rename loop", "BM_DropIntake" + n, bare, "<= 0.1"},
             {"Update, replacement mode / bare candidates", "BM_UpdateReplace" + n,
              "BM_BareReplaceCandidates" + n, "<= 2.0"},

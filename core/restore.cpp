@@ -261,10 +261,19 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
 // (or the run was put back already: the item is under its old name).
 void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                         Replay& r, std::vector<LeftItem>* left) {
+    // Whether the folder looked at last keeps identities: most items share one folder.
+    Text folder = u"\n";  // no folder's name
+    bool folderKeeps = false;
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         const ItemIdentity& planned = record.plan[i].identity;
-        if (!r.tracked[i] || r.at[i] == oldName(record, i) || !planned.known() ||
-            !fileSystem.keepsIdentities(directoryPrefix(r.at[i], style))) {
+        if (!r.tracked[i] || r.at[i] == oldName(record, i) || !planned.known()) {
+            continue;
+        }
+        if (Text itsFolder = directoryPrefix(r.at[i], style); itsFolder != folder) {
+            folder = std::move(itsFolder);
+            folderKeeps = fileSystem.keepsIdentities(folder);
+        }
+        if (!folderKeeps) {
             continue;
         }
         const ItemIdentity now = fileSystem.identity(r.at[i]);
@@ -383,6 +392,9 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
 }
 
 void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileSystem) {
+    if (record.finished) {
+        return;  // every move of a finished run was whole
+    }
     Playback playback(record, style);
     playback.playMoves([&](const RunRecord::Move& move) {
         return !fileSystem.exists(move.from) && fileSystem.exists(move.to);

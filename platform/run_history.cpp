@@ -96,7 +96,12 @@ std::vector<HistoryRun> readHistory(const JournalFolder& folder) {
     return runs;
 }
 
-std::unique_ptr<JournalFile> newestUndoableRun(const JournalFolder& folder) {
+namespace {
+
+// Each run in the history that Undo may take back, newest first, held, until `take` says
+// enough (with whether it needs reading to tell).
+template <typename Take>
+void undoableRuns(const JournalFolder& folder, Take take) {
     for (const std::string& name : folder.journalNames()) {
         if (name[0] == '.') {
             continue;
@@ -105,17 +110,46 @@ std::unique_ptr<JournalFile> newestUndoableRun(const JournalFolder& folder) {
         JournalState state{};
         RunKind kind{};
         HistoryState shown{};
-        if (journal == nullptr || !journal->readHead(state, kind) || kind != RunKind::Convert ||
-            !inHistory(state, shown) || !undoable(shown)) {
-            continue;
-        }
-        RunRecord record;
-        if (journal->read(record, state) && !record.relativePaths &&
-            needsRestoring(record, PathStyle::Posix)) {
-            return journal;
+        if (journal != nullptr && journal->readHead(state, kind) && kind == RunKind::Convert &&
+            inHistory(state, shown) && undoable(shown) && take(journal, state)) {
+            return;
         }
     }
-    return nullptr;
+}
+
+// Whether the journal's records show items to take back.
+bool showsItemsAway(const JournalFile& journal, RunRecord& record) {
+    JournalState state{};
+    return journal.read(record, state) && !record.relativePaths &&
+           needsRestoring(record, PathStyle::Posix);
+}
+
+}  // namespace
+
+UndoableRun newestUndoableRun(const JournalFolder& folder) {
+    UndoableRun found;
+    undoableRuns(folder, [&found](std::unique_ptr<JournalFile>& journal, JournalState) {
+        RunRecord record;
+        if (!showsItemsAway(*journal, record)) {
+            return false;
+        }
+        found = {std::move(journal), std::move(record)};
+        return true;
+    });
+    return found;
+}
+
+bool anyUndoableRun(const JournalFolder& folder) {
+    bool any = false;
+    undoableRuns(folder, [&any](std::unique_ptr<JournalFile>& journal, JournalState state) {
+        RunRecord record;
+        // A finished run is taken to have moved something (a run that moves nothing leaves no
+        // journal; one whose every move was refused is the exception, and Undo then looks
+        // further back).
+        any = state == JournalState::Finished || showsItemsAway(*journal, record);
+        return any;
+    });
+    return any;
 }
 
 void keepHistory(const JournalFolder& folder, const std::string& keep,

@@ -38,8 +38,17 @@ struct HistoryRun {
 // The runs in the history, newest first. Journals another process holds are left out.
 std::vector<HistoryRun> readHistory(const JournalFolder& folder);
 
-// The journal of the newest run that Undo takes back (held), or null when there is none.
-std::unique_ptr<JournalFile> newestUndoableRun(const JournalFolder& folder);
+// The newest run that Undo takes back: its journal (held) and what it records; a null
+// journal when there is none.
+struct UndoableRun {
+    std::unique_ptr<JournalFile> journal;
+    RunRecord record;
+};
+UndoableRun newestUndoableRun(const JournalFolder& folder);
+
+// Whether there is such a run, told from the journals' heads where it can be (a finished
+// run), without reading every record.
+bool anyUndoableRun(const JournalFolder& folder);
 
 // Whether a run in that state can be taken back.
 bool undoable(HistoryState state);

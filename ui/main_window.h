@@ -88,8 +88,9 @@ protected:
 private:
     // Undo is enabled while the history holds a run it can take back.
     void refreshUndo();
-    // Takes back the run of `run` (held), with its messages; the rows follow their items.
-    RestoreResult undoRun(JournalFile& run);
+    // Takes back the run of `run` (held; what it records when read already), with its
+    // messages; the rows follow their items.
+    RestoreResult undoRun(JournalFile& run, const RunRecord* known = nullptr);
     // The settings file (main_window_settings.cpp): read by FormCreate, written by FormClose.
     void readSettings();
     void writeSettings();

@@ -10,18 +10,20 @@
 namespace numora {
 
 void TForm1::refreshUndo() {
-    U1->setEnabled(newestUndoableRun(journalFolder_) != nullptr);
+    U1->setEnabled(anyUndoableRun(journalFolder_));
 }
 
 // Every item of the run goes back to its old name, listed or not, while it is still the
 // item the run moved; the rows still listed follow their items and keep their new names. The
 // run is marked undone once the Undo's own plan is on disk (a kill after that is finished at
 // the next start).
-RestoreResult TForm1::undoRun(JournalFile& run) {
+RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known) {
     U1->setEnabled(false);
     RunRecord record;
     JournalState state{};
-    if (!run.read(record, state)) {
+    if (known != nullptr) {
+        record = *known;
+    } else if (!run.read(record, state)) {
         showErrorDialog(this, toQString(messages::kUndoFailed));
         refreshUndo();
         return {};
@@ -41,12 +43,12 @@ RestoreResult TForm1::undoRun(JournalFile& run) {
 }
 
 void TForm1::U1Click() {
-    const std::unique_ptr<JournalFile> run = newestUndoableRun(journalFolder_);
-    if (run == nullptr) {
+    const UndoableRun run = newestUndoableRun(journalFolder_);
+    if (run.journal == nullptr) {
         refreshUndo();
         return;
     }
-    undoRun(*run);
+    undoRun(*run.journal, &run.record);
 }
 
 void TForm1::RunHistoryClick() {

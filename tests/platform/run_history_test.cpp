@@ -168,7 +168,8 @@ TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].state, HistoryState::Undone);
     EXPECT_EQ(history[1].state, HistoryState::Undone);
-    EXPECT_EQ(newestUndoableRun(journals), nullptr);
+    EXPECT_EQ(newestUndoableRun(journals).journal, nullptr);
+    EXPECT_FALSE(anyUndoableRun(journals));
 }
 
 // 書き出し...: one line per item moved, Japanese as it is, a byte that is not UTF-8 as U+FFFD
