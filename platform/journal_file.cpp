@@ -36,12 +36,6 @@ constexpr std::size_t kWriteBackStep = 1 << 20;
 // A move is looked for among this many planned moves from the one after the last found.
 constexpr std::size_t kPlanLookAhead = 8;
 
-// The folder part of a path's bytes, its last '/' included (empty when it has none).
-std::string_view folderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
 int syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -252,7 +246,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         PlannedBytes bytes;
         bytes.pathAt = used_ + addName(from_);
         bytes.pathSize = from_.size();
-        bytes.folderSize = inFolder ? folderOf(from_).size() : 0;
+        bytes.folderSize = inFolder ? journalPathFolder(from_).size() : 0;
         buffer_ += ' ';
         bytes.targetAt = used_ + addName(to_);
         bytes.targetSize = to_.size();
@@ -405,23 +399,20 @@ bool JournalFile::empty() const {
 }
 
 bool JournalFile::readState(JournalState& state) const {
-    char head[32];
-    const ssize_t n = fd_ >= 0 ? ::pread(fd_, head, sizeof head, 0) : -1;
-    int version = 0;
-    return n > 0 && parseJournalHead(std::string_view(head, static_cast<std::size_t>(n)), state,
-                                     version);
+    RunKind kind{};
+    return readHead(state, kind);
 }
 
 bool JournalFile::readHead(JournalState& state, RunKind& kind) const {
     char head[32];
     const ssize_t n = fd_ >= 0 ? ::pread(fd_, head, sizeof head, 0) : -1;
     int version = 0;
-    if (n <= 0 || !parseJournalHead(std::string_view(head, static_cast<std::size_t>(n)), state,
-                                    version)) {
+    if (n <= 0 ||
+        !parseJournalHead(std::string_view(head, static_cast<std::size_t>(n)), state, version)) {
         return false;
     }
-    const std::string_view rest = std::string_view(head, static_cast<std::size_t>(n))
-                                      .substr(kMagic.size() + 1);
+    const std::string_view rest =
+        std::string_view(head, static_cast<std::size_t>(n)).substr(kMagic.size() + 1);
     kind = rest.starts_with(" restore") ? RunKind::Restore : RunKind::Convert;
     return true;
 }

@@ -138,14 +138,8 @@ private:
     std::size_t failedAt_ = 0;
 };
 
-// The folder part of a path's bytes, its last '/' included.
-std::string_view folderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
 std::string_view nameOf(std::string_view path) {
-    return path.substr(folderOf(path).size());
+    return path.substr(journalPathFolder(path).size());
 }
 
 // A name the program can have given an item: not empty, no '/' nor zero, not "." or "..".
@@ -202,19 +196,20 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
             if (!record.moves.empty() || !isPath(from) || !isItemName(to)) {
                 return false;
             }
-            std::string target(folderOf(from));
+            std::string target(journalPathFolder(from));
             target += to;
             record.plan.push_back({decodeFileName(from), decodeFileName(target), identity});
         } else if (code == 'p') {
             // A Convert renames its items in their own folders.
             if (!record.moves.empty() || !isPath(from) || !isPath(to) ||
-                (record.kind == RunKind::Convert && folderOf(from) != folderOf(to))) {
+                (record.kind == RunKind::Convert &&
+                 journalPathFolder(from) != journalPathFolder(to))) {
                 return false;
             }
             record.plan.push_back({decodeFileName(from), decodeFileName(to), identity});
         } else {
             // Every move of either kind of run renames an item in its own folder.
-            if (!isPath(from) || !isPath(to) || folderOf(from) != folderOf(to)) {
+            if (!isPath(from) || !isPath(to) || journalPathFolder(from) != journalPathFolder(to)) {
                 return false;
             }
             record.moves.push_back({decodeFileName(from), decodeFileName(to), false});
@@ -303,6 +298,11 @@ bool parseJournalHead(std::string_view bytes, JournalState& state, int& version)
         default:
             return false;
     }
+}
+
+std::string_view journalPathFolder(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 bool parseJournal(std::string_view bytes, RunRecord& record, JournalState& state) {
