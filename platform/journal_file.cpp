@@ -154,28 +154,27 @@ bool JournalFile::setState(char state) {
     return ::fdatasync(fd_) == 0;
 }
 
-// Adds a name's bytes to the record in buffer_ (its length, a colon and the bytes); returns
-// where the bytes begin in buffer_.
-std::size_t JournalFile::addName(std::string_view bytes) {
+// Adds a name's bytes to a record being made in `out` (its length, a colon and the bytes);
+// returns where the bytes begin in `out`.
+std::size_t JournalFile::addName(std::string& out, std::string_view bytes) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, bytes.size()).ptr;
-    buffer_.append(digits, end);
-    buffer_ += ':';
-    const std::size_t at = buffer_.size();
-    buffer_ += bytes;
+    out.append(digits, end);
+    out += ':';
+    const std::size_t at = out.size();
+    out += bytes;
     return at;
 }
 
 // The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
-// nothing is there): recovery tells by it whether a name still holds the item the run planned.
-// The path as the run's list gives it starts at `asGivenAt` (after the working folder put
-// before a relative one): that is what the known identities are looked up by.
-void JournalFile::appendIdentity(const std::string& path, std::size_t asGivenAt) {
+// nothing is there), added to buffer_: recovery tells by it whether a name still holds the item
+// the run planned. The path as the run's list gives it starts at `asGivenAt` (after the working
+// folder put before a relative one): that is what the known identities are looked up by.
+void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt) {
     ItemIdentity item;
-    if (known_ == nullptr ||
-        !known_->knownIdentity(std::string_view(path).substr(asGivenAt), item)) {
+    if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) {
+        if (::lstat(std::string(path).c_str(), &st) == 0) {
             item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         }
     }
@@ -215,6 +214,10 @@ std::size_t JournalFile::appendAbsolute(std::string& out, TextView path) {
 // target is in the path's folder (the record holds the new name only), "p" otherwise. Where
 // each planned move's bytes lie is kept, so that a move made as planned can be written as "t"
 // and its index. beginRun() shows the file; a run that never begins removes it again.
+//
+// The records are made in two steps: first their names, which need nothing but the plan, then
+// each item's identity, which may wait for the known identities (a Convert's folder readings,
+// made on another thread at the same time as the first step).
 void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     planned_.clear();
     if (!makeHidden()) {
@@ -223,6 +226,16 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
     append(buffer_);
+
+    // Each record up to its identity, one after another in `names`; the places in planned_
+    // are counted from the record's start until the record is in the file.
+    std::string names;
+    struct Named {
+        std::size_t end;        // where the record's names end in `names`
+        std::size_t asGivenAt;  // where the path as the list gives it starts, in the path
+    };
+    std::vector<Named> named;
+    named.reserve(plan.size());
     planned_.reserve(plan.size());
     for (std::size_t i = 0; i < plan.size() && intact(); ++i) {
         const PlannedMoveParts item = plan.at(i);
@@ -242,18 +255,29 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         } else {
             appendEncodedFileName(to_, item.targetName);
         }
-        buffer_.assign(inFolder ? "q " : "p ");
+        const std::size_t start = names.size();
+        names += inFolder ? "q " : "p ";
         PlannedBytes bytes;
-        bytes.pathAt = used_ + addName(from_);
+        bytes.pathAt = addName(names, from_) - start;
         bytes.pathSize = from_.size();
         bytes.folderSize = inFolder ? journalPathFolder(from_).size() : 0;
-        buffer_ += ' ';
-        bytes.targetAt = used_ + addName(to_);
+        names += ' ';
+        bytes.targetAt = addName(names, to_) - start;
         bytes.targetSize = to_.size();
-        appendIdentity(from_, asGivenAt);
-        buffer_ += '\n';
-        append(buffer_);
+        named.push_back({names.size(), asGivenAt});
         planned_.push_back(bytes);
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < named.size() && intact(); ++i) {
+        const std::string_view record(names.data() + start, named[i].end - start);
+        PlannedBytes& bytes = planned_[i];
+        buffer_.assign(record);
+        appendIdentity(record.substr(bytes.pathAt, bytes.pathSize), named[i].asGivenAt);
+        buffer_ += '\n';
+        bytes.pathAt += used_;
+        bytes.targetAt += used_;
+        append(buffer_);
+        start = named[i].end;
     }
     if (intact() && ::fdatasync(fd_) != 0) {
         fail(errno);
@@ -363,9 +387,9 @@ void JournalFile::moving(TextView from, TextView to) {
     }
     buffer_.clear();
     buffer_ += "m ";
-    addName(from_);
+    addName(buffer_, from_);
     buffer_ += ' ';
-    addName(to_);
+    addName(buffer_, to_);
     buffer_ += '\n';
     append(buffer_);
 }

@@ -90,7 +90,7 @@ public:
 private:
     bool makeHidden();
     bool append(std::string_view bytes);
-    std::size_t addName(std::string_view bytes);
+    static std::size_t addName(std::string& out, std::string_view bytes);
     bool isPlannedMove(std::size_t i) const;
     void appendPlannedMove(std::size_t item);
     bool grow(std::size_t needed);
@@ -99,7 +99,7 @@ private:
     bool setState(char state);
     void fail(int error);
     std::size_t appendAbsolute(std::string& out, TextView path);
-    void appendIdentity(const std::string& path, std::size_t asGivenAt);
+    void appendIdentity(std::string_view path, std::size_t asGivenAt);
 
     std::string folder_;
     std::string path_;
