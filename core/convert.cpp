@@ -3,6 +3,7 @@
 #include "core/item_places.h"
 #include "core/messages.h"
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 
 namespace numora {
 namespace {
@@ -74,7 +75,7 @@ private:
         if (!fileSystem_.exists(path)) {
             return EntryOutcome::Missing;
         }
-        const std::size_t folderSize = lastSeparatorPosition(path, list_.pathStyle());
+        const std::size_t folderSize = folderWithSeparator(path, list_.pathStyle()).size();
         if (sameText(TextView(path).substr(folderSize), list_.newName(i))) {
             return EntryOutcome::Unchanged;  // with no text made: most entries of a second pass
         }
@@ -165,7 +166,7 @@ bool endedUnderItsNewName(const EntryList& list, std::size_t i, EntryOutcome out
         case EntryOutcome::ListedTwice: {
             // Read from the path: during a run the row's present name may not follow yet.
             const TextView path = list.path(i);
-            return path.substr(lastSeparatorPosition(path, list.pathStyle())) == list.newName(i);
+            return namePart(path, list.pathStyle()) == list.newName(i);
         }
         case EntryOutcome::Parked:
         case EntryOutcome::Refused:

@@ -11,6 +11,7 @@
 #include "core/file_system.h"
 #include "core/item_places.h"
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 
 namespace numora {
 namespace {
@@ -116,11 +117,10 @@ private:
         // The nearest ancestor the copy knows tells where the path really is.
         Text origin(path);
         for (TextView folder = path;;) {
-            const std::size_t at = lastSeparatorPosition(folder, style_);
-            if (at <= 1) {
+            folder = enclosingFolder(folder, style_);
+            if (folder.empty()) {
                 break;
             }
-            folder = folder.substr(0, at - 1);
             const auto known = slots_.find(keyOf(folder));
             if (known != slots_.end()) {
                 if (known->second.now == DiskLook::Occupant::None) {
@@ -215,7 +215,7 @@ void ConvertForecast::buildIndex() {
     Text parking;
     for (std::size_t i = 0; i < n; ++i) {
         const TextView path = paths_[i];
-        const TextView folder = path.substr(0, lastSeparatorPosition(path, style_));
+        const TextView folder = folderWithSeparator(path, style_);
         const auto entry = static_cast<std::uint32_t>(i);
         parking.assign(newNames_[i]);
         parking += kParkingSuffix;
@@ -244,11 +244,10 @@ std::vector<std::uint64_t> ConvertForecast::folderKeys(std::size_t i) const {
     std::vector<std::uint64_t> keys;
     TextView folder = paths_[i];
     for (;;) {
-        const std::size_t at = lastSeparatorPosition(folder, style_);
-        if (at <= 1) {
+        folder = enclosingFolder(folder, style_);
+        if (folder.empty()) {
             return keys;
         }
-        folder = folder.substr(0, at - 1);
         keys.push_back(caseKeyHash(folder));
     }
 }

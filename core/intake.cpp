@@ -1,7 +1,6 @@
 #include "core/intake.h"
 
 #include <algorithm>
-#include <bit>
 #include <functional>
 
 #include "core/name_rules.h"
@@ -45,28 +44,12 @@ void sortIntoIntakeOrder(std::vector<Text>& batch, const Collator& collator) {
     batch = std::move(sorted);
 }
 
-ListedPaths::ListedPaths(const EntryList& list, std::size_t toAdd) : style_(list.pathStyle()) {
-    const std::size_t expected = list.pathCount() + toAdd;
-    slots_.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), 0);
-    keys_.reserve(expected);
-    hashes_.reserve(expected);
+ListedPaths::ListedPaths(const EntryList& list, std::size_t toAdd)
+    : style_(list.pathStyle()), table_(list.pathCount() + toAdd) {
+    keys_.reserve(list.pathCount() + toAdd);
     for (std::size_t i = 0; i < list.pathCount(); ++i) {
         addIfNew(list.path(i));
     }
-}
-
-// The slot that holds `key`, or the free slot where it would go.
-std::size_t ListedPaths::probe(TextView key, std::size_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t k = hash & mask;
-    while (slots_[k] != 0) {
-        const std::size_t at = slots_[k] - 1;
-        if (hashes_[at] == hash && keys_[at] == key) {
-            break;
-        }
-        k = (k + 1) & mask;
-    }
-    return k;
 }
 
 // The path itself in the POSIX style; in the Windows style its lower-case form, made in
@@ -82,29 +65,23 @@ TextView ListedPaths::keyOf(TextView path, Text& lowered) const {
 bool ListedPaths::IsNewFile(TextView path) const {
     Text lowered;
     const TextView key = keyOf(path, lowered);
-    return slots_[probe(key, std::hash<TextView>{}(key))] == 0;
+    return table_.find(std::hash<TextView>{}(key),
+                       [&](std::uint32_t at) { return keys_[at] == key; }) == OpenTable::kNone;
 }
 
 bool ListedPaths::addIfNew(TextView path) {
-    if (2 * (keys_.size() + 1) > slots_.size()) {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::size_t at = 0; at < keys_.size(); ++at) {
-            slots_[probe(keys_[at], hashes_[at])] = static_cast<std::uint32_t>(at + 1);
-        }
-    }
     Text lowered;
     TextView key = keyOf(path, lowered);
-    const std::size_t hash = std::hash<TextView>{}(key);
-    const std::size_t k = probe(key, hash);
-    if (slots_[k] != 0) {
+    const auto at = static_cast<std::uint32_t>(keys_.size());
+    if (table_.findOrInsert(std::hash<TextView>{}(key), at, [&](std::uint32_t filed) {
+            return keys_[filed] == key;
+        }) != OpenTable::kNone) {
         return false;
     }
     if (style_ == PathStyle::Windows) {
         key = lowered_.emplace_back(std::move(lowered));
     }
     keys_.push_back(key);
-    hashes_.push_back(hash);
-    slots_[k] = static_cast<std::uint32_t>(keys_.size());
     return true;
 }
 

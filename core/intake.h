@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/entry_list.h"
+#include "core/open_table.h"
 #include "core/row_blocks.h"
 #include "core/services.h"
 
@@ -55,16 +56,13 @@ public:
 
 private:
     TextView keyOf(TextView path, Text& lowered) const;
-    std::size_t probe(TextView key, std::size_t hash) const;
 
     PathStyle style_;
     std::deque<Text> lowered_;  // the Windows style's keys
-    // A flat table probed linearly, never more than half full: each slot holds 1 + the place
-    // of a key in keys_, or 0 when free. A drop of a hundred thousand paths costs no
-    // allocation per path.
+    // Each key filed under its place in keys_. With room made for the paths to come, a drop
+    // of a hundred thousand paths costs no allocation per path.
     std::vector<TextView> keys_;
-    std::vector<std::size_t> hashes_;
-    std::vector<std::uint32_t> slots_;
+    OpenTable table_;
 };
 
 IntakeResult dropIntake(EntryList& list, std::vector<Text> batch, const Collator& collator,

@@ -1,10 +1,10 @@
 #include "core/item_places.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 
 namespace numora {
 namespace {
@@ -46,25 +46,10 @@ bool insideByCaseKey(TextView path, TextView folder, PathStyle style) {
            sameCaseKey(path.substr(0, folder.size()), folder);
 }
 
-// The folder holding `path`, without its last separator; empty when the path has no folder
-// or lies in the root.
-TextView folderOf(TextView path, PathStyle style) {
-    const std::size_t separator = lastSeparatorPosition(path, style);
-    return separator <= 1 ? TextView() : path.substr(0, separator - 1);
-}
-
 }  // namespace
 
-// FNV-1a over the case key's code units, its bits then mixed for the table's low bits.
 std::size_t caseKeyHash(TextView text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char16_t c : text) {
-        hash = (hash ^ caseKeyUnit(c)) * 1099511628211ull;
-    }
-    hash ^= hash >> 31;
-    hash *= 0xbf58476d1ce4e5b9ull;
-    hash ^= hash >> 32;
-    return static_cast<std::size_t>(hash);
+    return static_cast<std::size_t>(hashUnits(text, caseKeyUnit));
 }
 
 bool sameCaseKey(TextView a, TextView b) {
@@ -79,33 +64,24 @@ bool sameCaseKey(TextView a, TextView b) {
     return true;
 }
 
-ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(list.size(), kFree) {
+ItemPlaces::ItemPlaces(const EntryList& list)
+    : owner_(list.size()), claims_(list.size()), claimHash_(list.size()) {
     const PathStyle style = list.pathStyle();
-    slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 3 * list.size())));
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::size_t hash = caseKeyHash(list.path(i));
-        owner_[i] = i;
-        anyClaim(hash, [&](std::size_t j) {
-            if (list.path(j) != list.path(i)) {
-                return false;
-            }
-            owner_[i] = j;
-            return true;
-        });
-        if (owner_[i] == i) {
-            insertSlot(hash, i);
-        }
+        const std::uint32_t earlier =
+            claims_.findOrInsert(hash, static_cast<std::uint32_t>(i),
+                                 [&](std::uint32_t j) { return list.path(j) == list.path(i); });
+        owner_[i] = earlier == OpenTable::kNone ? i : earlier;
+        claimHash_[i] = static_cast<std::uint32_t>(hash);
     }
 
     // The listed folders that hold each folder of a listed path, found once per folder.
     std::unordered_map<Text, std::vector<std::size_t>> holders;
     auto listedOwner = [&](TextView path) {
-        std::size_t found = kNone;
-        anyClaim(caseKeyHash(path), [&](std::size_t j) {
-            found = list.path(j) == path ? j : kNone;
-            return found != kNone;
-        });
-        return found;
+        const std::uint32_t found =
+            claims_.find(caseKeyHash(path), [&](std::uint32_t j) { return list.path(j) == path; });
+        return found == OpenTable::kNone ? kNone : std::size_t{found};
     };
     auto holdersOf = [&](auto& self, TextView folder) -> const std::vector<std::size_t>& {
         static const std::vector<std::size_t> none;
@@ -116,7 +92,7 @@ ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(lis
         if (known != holders.end()) {
             return known->second;
         }
-        std::vector<std::size_t> found = self(self, folderOf(folder, style));
+        std::vector<std::size_t> found = self(self, enclosingFolder(folder, style));
         if (const std::size_t k = listedOwner(folder); k != kNone) {
             found.push_back(k);
         }
@@ -129,7 +105,7 @@ ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(lis
         if (owner_[i] != i) {
             continue;
         }
-        const TextView folder = folderOf(list.path(i), style);
+        const TextView folder = enclosingFolder(list.path(i), style);
         if (previousHolders == nullptr || !sameText(folder, previousFolder)) {
             previousHolders = &holdersOf(holdersOf, folder);
             previousFolder = folder;
@@ -140,62 +116,23 @@ ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), slotOf_(lis
     }
 }
 
-template <typename Visit>
-bool ItemPlaces::anyClaim(std::size_t hash, Visit visit) const {
-    const std::size_t mask = slots_.size() - 1;
-    const auto stored = static_cast<std::uint32_t>(hash);
-    for (std::size_t k = hash & mask; slots_[k].entry != kFree; k = (k + 1) & mask) {
-        if (slots_[k].hash == stored && isLive(k) && visit(slots_[k].entry)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ItemPlaces::insertSlot(std::size_t hash, std::size_t entry) {
-    if (2 * (slotsUsed_ + 1) > slots_.size()) {
-        // Made anew without the released slots, larger when the live ones need it.
-        std::vector<bool> live(slots_.size(), false);
-        std::size_t liveCount = 0;
-        for (std::size_t k = 0; k < slots_.size(); ++k) {
-            live[k] = isLive(k);
-            liveCount += live[k] ? 1 : 0;
-        }
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.resize(4 * (liveCount + 1) > old.size() ? 2 * old.size() : old.size());
-        slotsUsed_ = 0;
-        for (std::size_t k = 0; k < old.size(); ++k) {
-            if (live[k]) {
-                // The stored half is the hash's low half, which is all the probe start uses.
-                insertSlot(old[k].hash, old[k].entry);
-            }
-        }
-    }
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t k = hash & mask;
-    while (slots_[k].entry != kFree) {
-        k = (k + 1) & mask;
-    }
-    ++slotsUsed_;
-    slots_[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entry)};
-    slotOf_[entry] = static_cast<std::uint32_t>(k);
-}
-
 void ItemPlaces::claim(const EntryList& list, std::size_t i) {
-    insertSlot(caseKeyHash(list.path(i)), i);
+    claim(i, caseKeyHash(list.path(i)));
 }
 
-// The slot stays where it is, dead: the table is not touched (a look at it costs far more
-// than the store, with the system's move in between).
+void ItemPlaces::claim(std::size_t i, std::uint64_t hash) {
+    claims_.insert(hash, static_cast<std::uint32_t>(i));
+    claimHash_[i] = static_cast<std::uint32_t>(hash);
+}
+
 void ItemPlaces::release(std::size_t i) {
-    slotOf_[i] = kFree;
+    claims_.erase(claimHash_[i], static_cast<std::uint32_t>(i));
 }
 
 void ItemPlaces::noteFolders(TextView path, PathStyle style) {
-    for (TextView folder = folderOf(path, style);
+    for (TextView folder = enclosingFolder(path, style);
          !folder.empty() && folders_.insert(caseKeyHash(folder)).second;
-         folder = folderOf(folder, style)) {
+         folder = enclosingFolder(folder, style)) {
     }
 }
 
@@ -216,7 +153,7 @@ bool ItemPlaces::folderHoldsClaim(const EntryList& list, std::size_t i, TextView
 
 bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView target,
                                 std::size_t key, FileSystem& fileSystem) const {
-    const bool claimed = anyClaim(key, [&](std::size_t j) {
+    const bool claimed = claims_.any(key, [&](std::size_t j) {
         const Text& path = list.path(j);
         return j != i &&
                (sameText(path, target) || (sameCaseKey(path, target) && !fileSystem.exists(path)));
@@ -230,7 +167,7 @@ void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toK
     const Text from = inside == contents_.end() ? Text() : list.path(i);
     release(i);
     list.setPathOnly(i, std::move(to));
-    insertSlot(toKey, i);
+    claim(i, toKey);
     changed[i] = true;
     if (inside == contents_.end()) {
         return;

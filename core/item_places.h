@@ -25,6 +25,7 @@
 
 #include "core/entry_list.h"
 #include "core/file_system.h"
+#include "core/open_table.h"
 #include "core/text.h"
 
 namespace numora {
@@ -59,6 +60,7 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     void claim(const EntryList& list, std::size_t i);
+    void claim(std::size_t i, std::uint64_t hash);
     void release(std::size_t i);
     void noteFolders(TextView path, PathStyle style);
     bool folderHoldsClaim(const EntryList& list, std::size_t i, TextView folder,
@@ -66,27 +68,11 @@ private:
 
     std::vector<std::size_t> owner_;
 
-    // The claims: an open-addressed table of (hash of the path's case key, owner), probed
-    // linearly; one slot per claim, so owners whose paths share a hash have a slot each.
-    // Tens of thousands of claims change in a run: one look at a flat table each.
-    // Eight bytes a slot: a table of a hundred thousand claims stays in a few megabytes.
-    // Paths whose hashes share the stored half are told apart by comparing the paths.
-    // A released claim leaves its slot as it is: a slot counts only while it is its owner's
-    // slot (slotOf_), and the dead ones go when the table is made anew.
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t entry = kFree;
-    };
-    static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // never used
-    bool isLive(std::size_t k) const {
-        return slots_[k].entry != kFree && slotOf_[slots_[k].entry] == k;
-    }
-    void insertSlot(std::size_t hash, std::size_t entry);
-    template <typename Visit>  // bool visit(std::size_t owner): true stops the walk
-    bool anyClaim(std::size_t hash, Visit visit) const;
-    std::vector<Slot> slots_;
-    std::size_t slotsUsed_ = 0;          // slots used since the table was made: live and dead
-    std::vector<std::uint32_t> slotOf_;  // each owner's live slot (kFree: none)
+    // The claims: each owner filed under the case-key hash of the path it claims, one
+    // number per claim, so owners whose paths share a hash are filed each. Tens of thousands
+    // of claims change in a run: a look at a flat table each.
+    OpenTable claims_;
+    std::vector<std::uint32_t> claimHash_;  // the hash each owner is filed under
 
     // Hashes of the case keys of every folder that holds or held a claimed path.
     std::unordered_set<std::size_t> folders_;

@@ -88,7 +88,7 @@ NameFinisher::NameFinisher(EntryList& list, const FinishOptions& options,
     if (check_ == SameNameCheck::Indexed) {
         index_.emplace(list_);
         for (std::size_t j = 0; j < first && j < list_.size(); ++j) {
-            index_->add(index_->folderOf(j), j);
+            index_->add(index_->folderIdOf(j), j);
         }
     }
 }
@@ -97,7 +97,7 @@ void NameFinisher::finishEntry(std::size_t i, Text candidate) {
     const Text& path = list_.path(i);
     std::optional<SameNameIndex::FolderId> folder;
     if (index_) {
-        folder = index_->folderOf(i);
+        folder = index_->folderIdOf(i);
         index_->AvoidSameName(*folder, candidate);
     } else {
         AvoidSameNameByScan(list_, i, candidate);

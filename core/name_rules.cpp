@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "core/path_parts.h"
+
 namespace numora {
 
-bool isSeparator(char16_t c, PathStyle style) {
-    if (style == PathStyle::Posix) {
-        return c == u'/';
-    }
-    return c == u'\\' || c == u':';
-}
-
-std::size_t lastSeparatorPosition(TextView path, PathStyle style) {
-    const std::size_t at =
-        style == PathStyle::Posix ? path.rfind(u'/') : path.find_last_of(u"\\:");
-    return at == TextView::npos ? 0 : at + 1;
-}
-
 Text directoryPrefix(TextView path, PathStyle style) {
-    return Text(path.substr(0, lastSeparatorPosition(path, style)));
+    return Text(folderWithSeparator(path, style));
 }
 
 Text directoryPart(TextView path, PathStyle style) {
@@ -33,7 +22,7 @@ Text directoryPart(TextView path, PathStyle style) {
 }
 
 Text fileNamePart(TextView path, PathStyle style) {
-    return Text(path.substr(lastSeparatorPosition(path, style)));
+    return Text(namePart(path, style));
 }
 
 std::size_t extensionLength(TextView path, PathStyle style) {

@@ -11,21 +11,18 @@
 //   D:\data/x.txt          D:\          D:\          data/x.txt       .txt
 //
 // The directory part drops the trailing separator except where it is the path's first
-// character, follows a drive colon, or follows another separator.
+// character, follows a drive colon, or follows another separator. Where the folder ends is
+// core/path_parts.h's rule; these are its parts as texts of their own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "core/path_parts.h"
 #include "core/text.h"
 
 namespace numora {
-
-bool isSeparator(char16_t c, PathStyle style);
-
-// Position (1-based) of the last separator, 0 when there is none.
-std::size_t lastSeparatorPosition(TextView path, PathStyle style);
 
 Text directoryPrefix(TextView path, PathStyle style);
 Text directoryPart(TextView path, PathStyle style);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/entry_list.h"
+#include "core/open_table.h"
 #include "core/text.h"
 
 namespace numora {
@@ -42,7 +43,7 @@ public:
 
     // The folder of entry `row`: the same id for every path whose directory part matches
     // ignoring the case of A to Z.
-    FolderId folderOf(std::size_t row);
+    FolderId folderIdOf(std::size_t row);
 
     // Files entry `row` under its new name as the list holds it now. Rows are filed in
     // ascending order.
@@ -52,17 +53,9 @@ public:
     void AvoidSameName(FolderId folder, Text& name);
 
 private:
-    // The open-addressing table holds, per key, the first row filed under it and 31 bits of
-    // the key's hash (0 marks an empty slot). A probe compares the key itself, read from the
-    // list, only when those bits match, so a candidate that clashes with nothing reads one
-    // slot. Slots are kept small so that the table stays in the cache for a long list.
-    struct Slot {
-        std::uint32_t tag = 0;
-        std::uint32_t row = 0;
-    };
-    static std::uint32_t tagOf(std::uint64_t hash) {
-        return static_cast<std::uint32_t>(hash >> 32) | 1u;
-    }
+    // The table files, per key, the first row filed under it. A lookup compares the key
+    // itself, read from the list, only where the stored bits of its hash match, so a
+    // candidate that clashes with nothing mostly reads one slot.
     // For the few keys that need it, keyed by their first row: the later rows filed under
     // the key, and where the chain of clashes of this key as a candidate stopped (the next
     // suffix number, and the first row its last, unmatched lookup has not yet seen).
@@ -74,11 +67,12 @@ private:
 
     static std::uint64_t hashOf(FolderId folder, TextView name);
     TextView stemOf(std::size_t row) const;
-    std::size_t probe(FolderId folder, TextView name, std::uint64_t hash) const;
+    // The first row filed under the key, or OpenTable::kNone.
+    std::uint32_t firstRowOf(FolderId folder, TextView name) const;
     std::optional<std::size_t> firstRowFrom(std::uint32_t firstRow, std::size_t from) const;
 
     const EntryList& list_;
-    std::vector<Slot> slots_;
+    OpenTable table_;
     std::vector<FolderId> rowFolders_;  // the folder of every filed row
     std::unordered_map<std::uint32_t, Extra> extras_;
 

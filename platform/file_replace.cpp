@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <random>
+#include <string_view>
+
+#include "core/path_parts.h"
 
 namespace numora {
 
@@ -52,17 +55,14 @@ bool readAllAt(int fd, std::string& data, std::size_t size) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+// The folder that holds `path`, as the system's calls take it: "." for a bare name, "/" for
+// an item in the root.
+std::string folderToOpen(const std::string& path) {
+    const std::string_view folder = enclosingFolder(path);
+    if (!folder.empty()) {
+        return std::string(folder);
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return path.starts_with('/') ? "/" : ".";
 }
 
 bool sameItem(const struct stat& a, const struct stat& b) {
@@ -86,7 +86,7 @@ bool followLinks(std::string& path) {
             return false;
         }
         target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+        path = target.front() == '/' ? target : folderToOpen(path) + "/" + target;
     }
     return false;
 }
@@ -207,8 +207,8 @@ bool writeInPlace(int fd, std::string_view contents) {
 // `existing` is the old file, open for writing, or -1 where there is none. 1 when written, 0
 // when it could not be, -1 when the folder takes no new file or the owner cannot be kept.
 int writeBeside(const std::string& path, int existing, std::string_view contents) {
-    const std::string folder = folderOf(path);
-    const std::string name = nameOf(path);
+    const std::string folder = folderToOpen(path);
+    const std::string name(namePart(path));
     removeStaleTemporaries(folder, name);
     struct stat old {};
     if (existing >= 0 && ::fstat(existing, &old) != 0) {

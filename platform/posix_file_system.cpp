@@ -1,16 +1,17 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 #include "platform/file_name_codec.h"
 
 namespace numora {
@@ -77,8 +78,8 @@ bool makePrivateFolders(const std::string& folder) {
     if (::stat(folder.c_str(), &st) == 0) {
         return S_ISDIR(st.st_mode);
     }
-    const auto slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makePrivateFolders(folder.substr(0, slash))) {
+    const std::string_view above = enclosingFolder(folder);
+    if (!above.empty() && !makePrivateFolders(std::string(above))) {
         return false;
     }
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
@@ -200,8 +201,8 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
     }
     ItemIdentity item{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, 0};
     if ((st.stx_mask & STATX_BTIME) != 0) {
-        item.born = static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 +
-                    st.stx_btime.tv_nsec;
+        item.born =
+            static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
     }
     return item;
 }
@@ -232,8 +233,8 @@ bool PosixFileSystem::dropSecondName(TextView keep, TextView name) {
     struct stat kept;
     struct stat second;
     return ::lstat(from_.bytes().c_str(), &kept) == 0 && ::lstat(other.c_str(), &second) == 0 &&
-           !S_ISDIR(kept.st_mode) && kept.st_dev == second.st_dev &&
-           kept.st_ino == second.st_ino && ::unlink(other.c_str()) == 0;
+           !S_ISDIR(kept.st_mode) && kept.st_dev == second.st_dev && kept.st_ino == second.st_ino &&
+           ::unlink(other.c_str()) == 0;
 }
 
 }  // namespace numora

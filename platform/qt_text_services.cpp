@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/path_parts.h"
+
 namespace numora {
 
 namespace {
@@ -67,8 +69,7 @@ std::size_t commonFolderLength(const std::vector<TextView>& texts) {
             std::mismatch(common.begin(), common.end(), text.begin(), text.end());
         common = common.substr(0, static_cast<std::size_t>(end - common.begin()));
     }
-    const std::size_t slash = common.rfind(u'/');
-    return slash == TextView::npos ? 0 : slash + 1;
+    return folderWithSeparator(common, PathStyle::Posix).size();
 }
 
 // Positions first..last-1 of `texts`, ascending by their keys (texts cut `skip` units from
