@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <map>
 #include <numeric>
 #include <unordered_map>
 
@@ -25,22 +24,6 @@ struct Replay {
     std::vector<bool> tracked;
 };
 
-// The items standing inside the folder `from` (at any depth) now stand inside `to`.
-void carryContents(std::map<Text, std::size_t>& holder, Replay& r, const Text& from, const Text& to,
-                   char16_t separator) {
-    const Text inside = from + separator;
-    std::vector<std::pair<Text, std::size_t>> carried;
-    auto it = holder.lower_bound(inside);
-    while (it != holder.end() && it->first.starts_with(inside)) {
-        carried.emplace_back(to + separator + it->first.substr(inside.size()), it->second);
-        it = holder.erase(it);
-    }
-    for (auto& [path, i] : carried) {
-        r.at[i] = path;
-        holder.insert_or_assign(std::move(path), i);
-    }
-}
-
 // The run's journal played back over its plan: where each item is, as far as the journal knows.
 class Playback {
 public:
@@ -51,10 +34,12 @@ public:
           r_{std::vector<Text>(record.plan.size()),
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
              std::vector<bool>(record.plan.size())} {
+        holder_.reserve(record.plan.size());
         for (std::size_t i = 0; i < record.plan.size(); ++i) {
             r_.at[i] = record.plan[i].path;
             holder_.insert_or_assign(r_.at[i], i);
         }
+        findContents();
     }
 
     // The journal's moves; `lastMoveMade` settles the last move of an unfinished run.
@@ -203,35 +188,93 @@ private:
 
     // Item i found at `to`: a record saying another item is there is out of date.
     void relocate(std::size_t i, const Text& to, std::ptrdiff_t step) {
-        const Text from = r_.at[i];
+        const Text from = std::move(r_.at[i]);
         if (const auto it = holder_.find(from); it != holder_.end() && it->second == i) {
             holder_.erase(it);
         }
         holder_.insert_or_assign(to, i);
         r_.at[i] = to;
         r_.lastMove[i] = step;
-        carryContents(holder_, r_, from, to, separator_);
+        if (folderOf(from) != folderOf(to)) {
+            foldersChanged_ = true;
+        }
+        carryContents(i, from, to);
     }
 
     void apply(const Text& from, const Text& to, std::ptrdiff_t step) {
-        const auto it = holder_.find(from);
-        if (it == holder_.end()) {
-            return;
+        if (const auto it = holder_.find(from); it != holder_.end()) {
+            relocate(it->second, to, step);
         }
-        const std::size_t i = it->second;
-        holder_.erase(it);
-        holder_.insert_or_assign(to, i);
-        r_.at[i] = to;
-        r_.lastMove[i] = step;
-        carryContents(holder_, r_, from, to, separator_);
+    }
+
+    // For each item that is a folder holding other items of the plan, those items (at any
+    // depth). A run renames its items where they are, so what a folder holds stays the same;
+    // a record that moves an item to another folder (which no run of this program writes)
+    // sends carryContents() to look at every item instead.
+    void findContents() {
+        std::unordered_map<TextView, std::vector<std::size_t>> holdersOfFolder;
+        TextView previousFolder;
+        const std::vector<std::size_t>* previousHolders = nullptr;
+        for (std::size_t j = 0; j < record_.plan.size(); ++j) {
+            const TextView folder = folderOf(record_.plan[j].path);
+            if (previousHolders == nullptr || folder != previousFolder) {
+                auto [it, added] = holdersOfFolder.try_emplace(folder);
+                if (added) {
+                    for (TextView up = folder; !up.empty(); up = folderOf(up)) {
+                        if (const auto holder = holder_.find(Text(up)); holder != holder_.end()) {
+                            it->second.push_back(holder->second);
+                        }
+                    }
+                }
+                previousHolders = &it->second;
+                previousFolder = folder;
+            }
+            for (const std::size_t i : *previousHolders) {
+                if (i != j) {
+                    contents_[i].push_back(j);
+                }
+            }
+        }
+    }
+
+    // The path's folder without its last separator; empty for a name alone or the root.
+    TextView folderOf(TextView path) const {
+        const std::size_t at = path.rfind(separator_);
+        return at == TextView::npos ? TextView() : path.substr(0, at);
+    }
+
+    // The items standing inside the folder `from` (at any depth) now stand inside `to`.
+    void carryContents(std::size_t folder, const Text& from, const Text& to) {
+        const Text inside = from + separator_;
+        std::vector<std::size_t> carried;
+        const auto look = [&](std::size_t j) {
+            if (j != folder && r_.at[j].starts_with(inside) && holds(j)) {
+                carried.push_back(j);
+            }
+        };
+        if (foldersChanged_) {
+            for (std::size_t j = 0; j < r_.at.size(); ++j) {
+                look(j);
+            }
+        } else if (const auto it = contents_.find(folder); it != contents_.end()) {
+            std::for_each(it->second.begin(), it->second.end(), look);
+        }
+        for (const std::size_t j : carried) {
+            holder_.erase(r_.at[j]);
+        }
+        for (const std::size_t j : carried) {
+            r_.at[j] = to + separator_ + r_.at[j].substr(inside.size());
+            holder_.insert_or_assign(r_.at[j], j);
+        }
     }
 
     const RunRecord& record_;
     char16_t separator_;
     PathStyle style_;
     Replay r_;
-    // Ordered, so that the items inside a folder are found together.
-    std::map<Text, std::size_t> holder_;
+    std::unordered_map<Text, std::size_t> holder_;  // the item at each path the run knows
+    std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;  // see findContents()
+    bool foldersChanged_ = false;  // an item went to another folder
     std::ptrdiff_t reached_ = -1;  // the last planned item a record names
     std::vector<bool> notFound_ = std::vector<bool>(record_.plan.size(), false);
 };
