@@ -378,6 +378,13 @@ std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style) {
 }
 
 bool needsRestoring(const RunRecord& record, PathStyle style) {
+    if (record.finished && record.kind == RunKind::Convert) {
+        // Every move a Convert makes takes an item to a name that is not its old one (its new
+        // name, or its parking name on the way there), and none takes it back: a finished
+        // run left some item away exactly when it made a move.
+        return std::any_of(record.moves.begin(), record.moves.end(),
+                           [](const RunRecord::Move& move) { return !move.refused; });
+    }
     return !itemsAway(record, style).empty();
 }
 

@@ -242,6 +242,10 @@ TEST(NeedsRestoring, OnlyWhenSomeItemMayBeAwayFromItsOldName) {
     convertRun.moves = {{u"/d/a", u"/d/b", false}};
     EXPECT_TRUE(needsRestoring(convertRun, PathStyle::Posix));  // in flight: may have been made
 
+    convertRun.finished = true;
+    convertRun.moves = {{u"/d/a", u"/d/b", true}};
+    EXPECT_FALSE(needsRestoring(convertRun, PathStyle::Posix));  // finished, all refused
+
     RunRecord restoreRunRecord;
     restoreRunRecord.kind = RunKind::Restore;
     restoreRunRecord.plan = {{u"/d/b", u"/d/a"}};
@@ -249,6 +253,22 @@ TEST(NeedsRestoring, OnlyWhenSomeItemMayBeAwayFromItsOldName) {
         needsRestoring(restoreRunRecord, PathStyle::Posix));  // Undo killed before its first move
     restoreRunRecord.moves = {{u"/d/b", u"/d/a", false}};
     EXPECT_FALSE(needsRestoring(restoreRunRecord, PathStyle::Posix));
+}
+
+// A finished Convert is answered from its moves alone: the answer must be the one its
+// played-back records give.
+TEST(NeedsRestoring, AFinishedConvertAgreesWithItsPlayedBackRecords) {
+    for (const RunCase& c : runCases()) {
+        MemoryFileSystem fs;
+        fill(fs, c);
+        EntryList list = listOf(c);
+        MemoryJournal journal;
+        convertWithJournal(list, fs, journal);
+        ASSERT_TRUE(journal.record.finished) << c.title;
+        EXPECT_EQ(needsRestoring(journal.record, PathStyle::Posix),
+                  !itemsAway(journal.record, PathStyle::Posix).empty())
+            << c.title;
+    }
 }
 
 TEST(ConvertPlan, NamesEveryEntryThatMayMove) {
