@@ -299,9 +299,11 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
     return record.kind == RunKind::Convert ? record.plan[i].path : record.plan[i].target;
 }
 
-// Of a finished run's items away from their old names, on file systems that keep identities,
-// those whose names no longer hold the item the run moved are not tracked any more: another program has changed the disk since
-// (or the run was put back already: the item is under its old name).
+// Of a finished run's items away from their old names, those whose names no longer hold the
+// item the run moved are not tracked any more: another program has changed the disk since (or
+// the run was put back already: the item is under its old name). Where the file system keeps
+// inode numbers, the item is known by its number (and an item made after the run began is
+// another one); elsewhere by its description, where the journal holds one.
 void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                         Replay& r, std::vector<LeftItem>* left) {
     // Whether the folder looked at last keeps identities: most items share one folder.
@@ -309,26 +311,32 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
     bool folderKeeps = false;
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         const ItemIdentity& planned = record.plan[i].identity;
-        if (!r.tracked[i] || r.at[i] == oldName(record, i) || !planned.known()) {
+        if (!r.tracked[i] || r.at[i] == oldName(record, i) ||
+            (!planned.known() && !planned.described())) {
             continue;
         }
         if (Text itsFolder = directoryPrefix(r.at[i], style); itsFolder != folder) {
             folder = std::move(itsFolder);
             folderKeeps = fileSystem.keepsIdentities(folder);
         }
-        if (!folderKeeps) {
+        if (!folderKeeps && !planned.described()) {
             continue;
         }
+        const auto isTheRunsItem = [&](const ItemIdentity& now) {
+            return folderKeeps ? sameItemOfRun(now, planned, record.began)
+                               : sameDescription(now, planned);
+        };
         const ItemIdentity now = fileSystem.identity(r.at[i]);
-        if (sameItemOfRun(now, planned, record.began)) {
+        if (isTheRunsItem(now)) {
             continue;
         }
         r.tracked[i] = false;
+        const bool somethingThere = now.known() || now.described();
         const bool alreadyBack =
-            !now.known() && sameItem(fileSystem.identity(oldName(record, i)), planned);
+            !somethingThere && isTheRunsItem(fileSystem.identity(oldName(record, i)));
         if (left != nullptr && !alreadyBack) {
             left->push_back({r.at[i], oldName(record, i),
-                             now.known() ? LeftItem::Reason::Replaced : LeftItem::Reason::Gone});
+                             somethingThere ? LeftItem::Reason::Replaced : LeftItem::Reason::Gone});
         }
     }
 }

@@ -92,9 +92,26 @@ struct ItemIdentity {
     // When the item was made (nanoseconds since the epoch) where a look tells it; 0 unknown.
     // Not kept in journals: an item a run planned was made before the run began.
     std::int64_t born = 0;
+    // What the item is, for file systems whose inode numbers do not last (exFAT, FAT, many
+    // FUSE ones): its kind ('f' file, 'd' folder, 'l' link, 'o' anything else; 0 where not
+    // described), its size and the last change of its content (nanoseconds since the epoch).
+    // A rename changes none of them.
+    char kind = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
     bool known() const { return inode != 0; }
+    bool described() const { return kind != 0; }
     bool operator==(const ItemIdentity&) const = default;
 };
+
+// Whether an item is still what it was described as: of the same kind and, but for a folder
+// (whose content changes when the items in it are renamed), of the same size and last
+// changed at the same instant. A file written since, or another item made under the name,
+// differs (made after the run, its time of change is later).
+inline bool sameDescription(const ItemIdentity& now, const ItemIdentity& recorded) {
+    return recorded.described() && now.kind == recorded.kind &&
+           (recorded.kind == 'd' || (now.size == recorded.size && now.modified == recorded.modified));
+}
 
 // Whether an item now has the identity recorded: by its inode number alone. The number of the
 // device may change between the run and a later start (a disk attached again, a FUSE file
@@ -215,7 +232,8 @@ struct RunRecord {
     // Some path is relative (journals of earlier versions kept the paths as given): it
     // cannot be told which folder they are relative to.
     bool relativePaths = false;
-    // The plan holds each item's identity (journals from version 3 on).
+    // The plan holds each item's identity (journals from version 3 on; from version 4 on with
+    // a description where the file system does not keep inode numbers).
     bool identified = false;
     // When the run began (nanoseconds since the epoch), 0 unknown.
     std::int64_t began = 0;

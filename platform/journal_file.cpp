@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,8 +25,9 @@
 namespace numora {
 namespace {
 
-// Version 2 added the records q and t; version 3 writes every path absolute.
-constexpr std::string_view kMagic = "numora journal 3\n";
+// Version 2 added the records q and t; version 3 writes every path absolute and each planned
+// item's identity; version 4 adds an item's description where inode numbers do not last.
+constexpr std::string_view kMagic = "numora journal 4\n";
 constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
 // The mapping starts at this size and doubles when full.
 constexpr std::size_t kFirstCapacity = 1 << 20;
@@ -168,21 +170,51 @@ std::size_t JournalFile::addName(std::string& out, std::string_view bytes) {
 
 // The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
 // nothing is there), added to buffer_: recovery tells by it whether a name still holds the item
-// the run planned. The path as the run's list gives it starts at `asGivenAt` (after the working
-// folder put before a relative one): that is what the known identities are looked up by.
+// the run planned. Where the file system does not keep inode numbers, the item's description
+// follows: " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
+// The path as the run's list gives it starts at `asGivenAt` (after the working folder put
+// before a relative one): that is what the known identities are looked up by.
 void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt) {
     ItemIdentity item;
     if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
+        const std::string bytes(path);
         struct stat st {};
-        if (::lstat(std::string(path).c_str(), &st) == 0) {
+        if (::lstat(bytes.c_str(), &st) == 0) {
             item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+            if (!keepsInodeNumbers(bytes)) {
+                posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
+                                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                                    st.st_mtim.tv_nsec);
+            }
         }
     }
     char digits[24];
+    const auto add = [&](auto number) {
+        buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    };
     buffer_ += ' ';
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, item.device).ptr);
+    add(item.device);
     buffer_ += '.';
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, item.inode).ptr);
+    add(item.inode);
+    if (item.described()) {
+        buffer_ += ' ';
+        buffer_ += item.kind;
+        add(item.size);
+        buffer_ += '.';
+        add(item.modified);
+    }
+}
+
+// Whether the file system holding the item at `path` keeps inode numbers; asked once for each
+// folder in a row.
+bool JournalFile::keepsInodeNumbers(const std::string& path) {
+    const std::string_view folder = journalPathFolder(path);
+    if (folder != keepsFolder_) {
+        keepsFolder_ = folder;
+        struct statfs fs;
+        keeps_ = ::statfs(path.c_str(), &fs) == 0 && posix::inodeNumbersKept(fs);
+    }
+    return keeps_;
 }
 
 // A path's bytes, made absolute against the working folder of the run: the journal must name

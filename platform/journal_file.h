@@ -5,18 +5,23 @@
 // and a name as its length in decimal, a colon and its bytes exactly as the file system has
 // them (the file-name codec's encoding), so any name comes back as it was:
 //
-//   numora journal 3\n
+//   numora journal 4\n
 //   R convert\n                      state (one byte at offset 17), and convert or restore
 //   q 6:/d/a.c 3:b.c 2049.131\n      one per planned item: its path, the name of its target
 //                                    in the same folder and the item's device and inode
 //                                    number when planned (0.0: unknown),
-//   p 6:/d/x.c 6:/e/x.c 2049.132\n    or its path, its target and the same
+//   p 6:/d/x.c 6:/e/x.c 2049.132\n    or its path, its target and the same;
+//   q 6:/v/a.c 3:b.c 46.9 f1024.1797499805000000000\n
+//                                    where the file system does not keep inode numbers
+//                                    (exFAT, FAT, most FUSE ones), the item's kind (f file,
+//                                    d folder, l link, o other), size and time of last change
+//                                    in nanoseconds follow
 //   t0\n                             a move about to be tried: planned item 0, as planned
 //   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
 //   r\n                              the move announced last did not happen
 //
-// Versions 1 and 2 (paths as the user gave them, no identities; version 1 without q and t)
-// read the same.
+// Versions 1 to 3 read the same: version 3 without descriptions, versions 1 and 2 with paths
+// as the user gave them and no identities (version 1 without q and t).
 //
 // The state is R while the run is under way, F once it has finished, C when a run that did
 // not finish has been dealt with at a later start (left as it was, or nothing to put back),
@@ -100,6 +105,7 @@ private:
     void fail(int error);
     std::size_t appendAbsolute(std::string& out, TextView path);
     void appendIdentity(std::string_view path, std::size_t asGivenAt);
+    bool keepsInodeNumbers(const std::string& path);
 
     std::string folder_;
     std::string path_;
@@ -107,6 +113,8 @@ private:
     std::string hidden_;  // the hidden file's path until the run begins
     std::string workingFolder_;  // its bytes with a final '/', once a relative path needs it
     const KnownIdentities* known_ = nullptr;
+    std::string keepsFolder_ = "\n";  // the folder keepsInodeNumbers() asked about last
+    bool keeps_ = false;              // its answer
     int fd_ = -1;
     int error_ = 0;  // what kept a record from the file
     char* map_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/file_name_codec.h"
@@ -113,6 +114,25 @@ public:
         at_ = end;
         return true;
     }
+    // An item's description where there is one: " <kind><size>.<time>", the time signed.
+    bool description(ItemIdentity& out) {
+        if (!source_.has(at_, 2) || source_.bytes()[at_] != ' ' ||
+            std::string_view("fdlo").find(source_.bytes()[at_ + 1]) == std::string_view::npos) {
+            return true;  // none
+        }
+        out.kind = source_.bytes()[at_ + 1];
+        at_ += 2;
+        std::uint64_t time = 0;
+        if (!number(out.size) || !literal(".")) {
+            return false;
+        }
+        const bool before = source_.has(at_, 1) && source_.bytes()[at_] == '-' && literal("-");
+        if (!number(time) || time > static_cast<std::uint64_t>(INT64_MAX)) {
+            return false;
+        }
+        out.modified = before ? -static_cast<std::int64_t>(time) : static_cast<std::int64_t>(time);
+        return true;
+    }
     bool name(NameAt& out) {
         std::size_t size = 0;
         if (!number(size) || size > kLongestName || !literal(":")) {
@@ -185,7 +205,7 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
         if (!in.literal(" ") || !in.name(fromAt) || !in.literal(" ") || !in.name(toAt) ||
             (identified && !(in.literal(" ") && in.number(identity.device) && in.literal(".") &&
                              in.number(identity.inode))) ||
-            !in.literal("\n")) {
+            (identified && version >= 4 && !in.description(identity)) || !in.literal("\n")) {
             stop = in.stop();
             return false;
         }

@@ -195,8 +195,9 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
 
 ItemIdentity PosixFileSystem::identity(TextView path) {
     struct statx st {};
-    if (!encodeFrom(path) || ::statx(AT_FDCWD, from_.bytes().c_str(), AT_SYMLINK_NOFOLLOW,
-                                     STATX_INO | STATX_BTIME, &st) != 0) {
+    if (!encodeFrom(path) ||
+        ::statx(AT_FDCWD, from_.bytes().c_str(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME, &st) != 0) {
         return {};
     }
     ItemIdentity item{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, 0};
@@ -204,7 +205,17 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
         item.born =
             static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
     }
+    posix::describe(item, st.stx_mode, st.stx_size,
+                    static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1000000000 +
+                        st.stx_mtime.tv_nsec);
     return item;
+}
+
+void posix::describe(ItemIdentity& item, unsigned mode, std::uint64_t size,
+                     std::int64_t modified) {
+    item.kind = S_ISREG(mode) ? 'f' : S_ISDIR(mode) ? 'd' : S_ISLNK(mode) ? 'l' : 'o';
+    item.size = size;
+    item.modified = modified;
 }
 
 bool posix::inodeNumbersKept(const struct statfs& fs) {

@@ -68,6 +68,10 @@ bool moveByReservation(const char* from, const char* to, bool folder);
 // FUSE ones may make the numbers up per mount or per look.
 bool inodeNumbersKept(const struct statfs& fs);
 
+// Sets the item's kind, size and time of last change from a look at it (st_mode or
+// stx_mode, the size, the time in nanoseconds since the epoch).
+void describe(ItemIdentity& item, unsigned mode, std::uint64_t size, std::int64_t modified);
+
 }  // namespace posix
 
 class PosixFileSystem final : public FileSystem {

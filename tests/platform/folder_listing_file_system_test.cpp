@@ -62,11 +62,16 @@ EntryList listOf(const std::string& root, const std::vector<std::string>& names)
     return list;
 }
 
-// What a look at an item gives (links not followed).
-ItemIdentity lookedAt(const std::string& path) {
+// What a look at an item gives (links not followed); with its description where `described`.
+ItemIdentity lookedAt(const std::string& path, bool described = false) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    ItemIdentity item{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (described) {
+        posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
+                        st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+    }
+    return item;
 }
 
 // The readings give a file's identity as a look at it would, whatever order the folder lists
@@ -118,7 +123,8 @@ void expectIdentitiesAsLooksGiveThem(const std::string& root, bool inodesKnown, 
     ASSERT_EQ(record.plan.size(), list.size());
     for (const PlannedMove& move : record.plan) {
         SCOPED_TRACE(encodeFileName(move.path));
-        EXPECT_EQ(move.identity, lookedAt(encodeFileName(move.target)));
+        // Where the numbers do not last, the plan describes each item too.
+        EXPECT_EQ(move.identity, lookedAt(encodeFileName(move.target), !inodesKnown));
     }
 }
 

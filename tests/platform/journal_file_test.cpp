@@ -12,6 +12,7 @@
 #include "core/journalled_run.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
+#include "platform/journal_reader.h"
 #include "platform/run_history.h"
 #include "platform/posix_file_system.h"
 #include "scratch_folder.h"
@@ -68,7 +69,7 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     EXPECT_EQ(bytes.find_first_not_of('\0', end), std::string::npos);
     bytes.resize(end);
     EXPECT_EQ(bytes,
-              "numora journal 3\nR convert\n"
+              "numora journal 4\nR convert\n"
               "p 9:/d/\xFF\xFE.txt 4:/d/a 0.0\n"
               "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines 0.0\n"
               "t0\nr\n"
@@ -368,6 +369,47 @@ TEST(JournalFile, AFolderThatCannotBeMadeLeavesTheJournalBroken) {
     journal.moving(u"/d/a", u"/d/b");
     journal.endRun();
     EXPECT_FALSE(journal.intact());
+}
+
+// An item's description (version 4): read where it is whole, damage where it is cut or where
+// a version 3 journal has one.
+TEST(JournalFile, DescriptionsAreReadFromVersion4On) {
+    struct Case {
+        const char* head;
+        const char* identity;  // what follows the plan record's names
+        bool whole;            // read as written, no damage
+        ItemIdentity read;
+    };
+    const Case cases[] = {
+        {"numora journal 4", " 5.7", true, {5, 7}},
+        {"numora journal 4", " 5.7 f3.-5", true, {5, 7, 0, 'f', 3, -5}},
+        {"numora journal 4", " 5.7 d4096.1797499805000000001", true,
+         {5, 7, 0, 'd', 4096, 1797499805000000001}},
+        {"numora journal 4", " 5.7 f3.", false, {}},
+        {"numora journal 4", " 5.7 x3.1", false, {}},
+        {"numora journal 3", " 5.7 f3.1", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.head) + c.identity);
+        ScratchFolder scratch;
+        const std::string path = scratch.path() + "/j";
+        writeWholeFile(path, std::string(c.head) + "\nF convert\nq 4:/d/a 1:b" + c.identity +
+                                 "\nt0\n");
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        RunRecord record;
+        JournalState state{};
+        readJournal(fd, record, state);
+        ::close(fd);
+        EXPECT_EQ(record.damaged, !c.whole);
+        if (c.whole) {
+            ASSERT_EQ(record.plan.size(), 1u);
+            EXPECT_EQ(record.plan[0].identity, c.read);
+            EXPECT_EQ(record.moves.size(), 1u);
+        } else {
+            EXPECT_TRUE(record.plan.empty());
+        }
+    }
 }
 
 }  // namespace
