@@ -10,6 +10,7 @@
 #include "core/entry_list.h"
 #include "core/journalled_run.h"
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 
 namespace numora {
 namespace {
@@ -195,7 +196,7 @@ private:
         holder_.insert_or_assign(to, i);
         r_.at[i] = to;
         r_.lastMove[i] = step;
-        if (folderOf(from) != folderOf(to)) {
+        if (enclosingFolder(from, style_) != enclosingFolder(to, style_)) {
             foldersChanged_ = true;
         }
         carryContents(i, from, to);
@@ -216,11 +217,11 @@ private:
         TextView previousFolder;
         const std::vector<std::size_t>* previousHolders = nullptr;
         for (std::size_t j = 0; j < record_.plan.size(); ++j) {
-            const TextView folder = folderOf(record_.plan[j].path);
+            const TextView folder = enclosingFolder(record_.plan[j].path, style_);
             if (previousHolders == nullptr || folder != previousFolder) {
                 auto [it, added] = holdersOfFolder.try_emplace(folder);
                 if (added) {
-                    for (TextView up = folder; !up.empty(); up = folderOf(up)) {
+                    for (TextView up = folder; !up.empty(); up = enclosingFolder(up, style_)) {
                         if (const auto holder = holder_.find(Text(up)); holder != holder_.end()) {
                             it->second.push_back(holder->second);
                         }
@@ -235,12 +236,6 @@ private:
                 }
             }
         }
-    }
-
-    // The path's folder without its last separator; empty for a name alone or the root.
-    TextView folderOf(TextView path) const {
-        const std::size_t at = path.rfind(separator_);
-        return at == TextView::npos ? TextView() : path.substr(0, at);
     }
 
     // The items standing inside the folder `from` (at any depth) now stand inside `to`.
