@@ -2,24 +2,46 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "core/name_rules.h"
 
 namespace numora {
 
+EntryList::PathLoan EntryList::lendPaths() {
+    refuseWhileLent();
+    return PathLoan(*this);
+}
+
+void EntryList::takeBack(PathLoan loan) {
+    if (loan.list_ != this) {
+        loanError("given back a loan that is not its own");  // it would stay lent
+    }
+    loan.end();
+}
+
+void EntryList::loanError(const char* what) {
+    std::fprintf(stderr, "numora: the entry list was %s\n", what);
+    std::abort();
+}
+
 void EntryList::setPath(std::size_t i, Text newPath) {
+    refuseWhileLent();
     rows_[slot(i)].presentName = fileNamePart(newPath, style_);
     FList[slot(i)] = std::move(newPath);
 }
 
 void EntryList::presentNamesFollowPaths(const std::vector<std::size_t>& entries) {
+    refuseWhileLent();
     for (const std::size_t i : entries) {
         rows_[slot(i)].presentName = fileNamePart(FList[slot(i)], style_);
     }
 }
 
 void EntryList::setNewName(std::size_t i, Text name) {
+    refuseWhileLent();
     Row& row = rows_[slot(i)];
     if (row.newName != name) {
         row.newName = std::move(name);
@@ -28,6 +50,7 @@ void EntryList::setNewName(std::size_t i, Text name) {
 }
 
 void EntryList::AddListItems(std::size_t first) {
+    refuseWhileLent();
     rows_.reserve(FList.size());
     for (std::size_t i = first; i < FList.size(); ++i) {
         rows_.push_back(Row{fileNamePart(FList[i], style_), Text(), false, {}});
@@ -35,11 +58,13 @@ void EntryList::AddListItems(std::size_t first) {
 }
 
 void EntryList::clear() {
+    refuseWhileLent();
     FList.clear();
     rows_.clear();
 }
 
 void EntryList::rotateEntries(std::size_t first, std::size_t middle, std::size_t last) {
+    refuseWhileLent();
     const auto at = [](auto& v, std::size_t i) {
         return v.begin() + static_cast<std::ptrdiff_t>(i);
     };
@@ -48,6 +73,7 @@ void EntryList::rotateEntries(std::size_t first, std::size_t middle, std::size_t
 }
 
 void EntryList::permute(const std::vector<std::size_t>& order) {
+    refuseWhileLent();
     assert(order.size() == rows_.size());
     std::vector<Text> paths;
     std::vector<Row> rows;
@@ -78,6 +104,7 @@ void EntryList::moveGapTo(std::size_t at) {
 }
 
 void EntryList::removeRanges(const std::vector<RowRange>& bottomUp, const RowHooks& hooks) {
+    refuseWhileLent();
     assert(FList.size() == rows_.size() && gapSize_ == 0);
     gapAt_ = rows_.size();
     auto closeGap = [this] {

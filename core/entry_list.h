@@ -7,9 +7,16 @@
 //   4. every row has exactly one new name, which may be empty.
 // The one exception is intake, which appends paths first and then gives them rows with
 // AddListItems; until that call the list holds more paths than rows.
+//
+// A run on another thread (Convert) borrows the list with lendPaths(): while the PathLoan is
+// out, the run reads the list and moves paths with setPathOnly(), and every other change of
+// the list, from any side, stops the program (a checked error in every build: one test of a
+// flag per change). The rows may be read meanwhile, the paths not (the run writes them).
+// Giving the loan back (takeBack) ends it; a loan dropped without that ends it too.
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/entry_mark.h"
@@ -29,7 +36,14 @@ struct Row {
 
 class EntryList {
 public:
+    class PathLoan;
+
     explicit EntryList(PathStyle style = PathStyle::Posix) : style_(style) {}
+
+    // The list lent to a run (see above); the list must stay where it is until it is back.
+    PathLoan lendPaths();
+    void takeBack(PathLoan loan);
+    bool lent() const { return lent_.out; }
 
     PathStyle pathStyle() const { return style_; }
 
@@ -46,11 +60,19 @@ public:
     // Not while removeRanges calls its hooks.
     const std::vector<Text>& paths() const { return FList; }
 
+    // Each change below but setPathOnly() is refused while the list is lent.
+
     // A different new name drops the entry's mark: it spoke of the name before.
     void setNewName(std::size_t i, Text name);
     const EntryMark& mark(std::size_t i) const { return rows_[slot(i)].mark; }
-    void setMark(std::size_t i, EntryMark mark) { rows_[slot(i)].mark = mark; }
-    void setSelected(std::size_t i, bool on) { rows_[slot(i)].selected = on; }
+    void setMark(std::size_t i, EntryMark mark) {
+        refuseWhileLent();
+        rows_[slot(i)].mark = mark;
+    }
+    void setSelected(std::size_t i, bool on) {
+        refuseWhileLent();
+        rows_[slot(i)].selected = on;
+    }
     // Convert: the entry's item now lives at newPath; its present name follows.
     void setPath(std::size_t i, Text newPath);
     // The same for a run that changes the paths while the rows are shown (on another thread):
@@ -61,9 +83,15 @@ public:
     void presentNamesFollowPaths(const std::vector<std::size_t>& entries);
 
     // Intake, step one: paths go to the end of FList without rows.
-    void appendPath(Text path) { FList.push_back(std::move(path)); }
+    void appendPath(Text path) {
+        refuseWhileLent();
+        FList.push_back(std::move(path));
+    }
     // Room for this many more paths, so that appending them moves none.
-    void reserveMorePaths(std::size_t count) { FList.reserve(FList.size() + count); }
+    void reserveMorePaths(std::size_t count) {
+        refuseWhileLent();
+        FList.reserve(FList.size() + count);
+    }
     // Intake, step two: one row per path from index `first` on, with the file-name part as
     // present name and an empty new name. Rows that existed before are untouched.
     void AddListItems(std::size_t first);
@@ -86,12 +114,54 @@ private:
     // entry i lives in slot(i). Otherwise gapSize_ is 0 and slot(i) is i.
     std::size_t slot(std::size_t i) const { return i < gapAt_ ? i : i + gapSize_; }
     void moveGapTo(std::size_t at);
+    void refuseWhileLent() const {
+        if (lent_.out) [[unlikely]] {
+            loanError("changed while a run had it on loan");
+        }
+    }
+    [[noreturn]] static void loanError(const char* what);
+
+    // Whether a PathLoan is out; a copy of the list is a list of its own, not lent.
+    struct LoanFlag {
+        bool out = false;
+        LoanFlag() = default;
+        LoanFlag(const LoanFlag&) {}
+        LoanFlag& operator=(const LoanFlag&) { return *this; }
+    };
 
     PathStyle style_;
+    LoanFlag lent_;
     std::size_t gapAt_ = 0;
     std::size_t gapSize_ = 0;
     std::vector<Text> FList;
     std::vector<Row> rows_;
+};
+
+// The list as a run borrows it. Move-only; the list is back when the loan is given back with
+// EntryList::takeBack (or dropped).
+class EntryList::PathLoan {
+public:
+    PathLoan(PathLoan&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+    PathLoan& operator=(PathLoan&&) = delete;
+    PathLoan(const PathLoan&) = delete;
+    PathLoan& operator=(const PathLoan&) = delete;
+    ~PathLoan() { end(); }
+
+    // For the run's functions (convertPaths and its kin), which read the list and change
+    // its paths only: any other change stops the program while the loan is out.
+    EntryList& list() const { return *list_; }
+
+private:
+    friend class EntryList;
+    explicit PathLoan(EntryList& list) : list_(&list) { list.lent_.out = true; }
+    void end() {
+        if (list_ != nullptr) {
+            list_->lent_.out = false;
+            list_ = nullptr;
+        }
+    }
+
+    EntryList* list_;
 };
 
 }  // namespace numora

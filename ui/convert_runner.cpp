@@ -21,12 +21,13 @@ ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgre
 }
 
 ConvertResult runConvert(QWidget* window, EntryListModel& model, JournalFile& journal) {
-    EntryList& list = model.convertStarts();
+    EntryList::PathLoan loan = model.convertStarts();
     ConvertResult result;
-    runLongWork(
-        window, QStringLiteral("変換しています…"), Stopping::Offered,
-        [&](WorkProgress& progress) { result = convertListPaths(list, &journal, progress); });
-    model.takeConverted(result);
+    runLongWork(window, QStringLiteral("変換しています…"), Stopping::Offered,
+                [&](WorkProgress& progress) {
+                    result = convertListPaths(loan.list(), &journal, progress);
+                });
+    model.takeConverted(std::move(loan), result);
     return result;
 }
 

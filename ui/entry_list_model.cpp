@@ -45,7 +45,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     if (index.column() != 1 || (role != Qt::DecorationRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    if (pathsInRun_ && role == Qt::ToolTipRole) {
+    if (list_.lent() && role == Qt::ToolTipRole) {
         return {};  // the tooltip names the path, which a run is changing on another thread
     }
     // The last Convert's mark comes first; a forecast that also finds a problem adds its line.
@@ -143,18 +143,17 @@ NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
 
 // The forecast spoke of the list before the run: it stops, so that no answer of it comes
 // while Convert runs, and the rows that showed its marks are announced.
-EntryList& EntryListModel::convertStarts() {
+EntryList::PathLoan EntryListModel::convertStarts() {
     const std::vector<std::size_t> marked = forecast_->markedRows();
     forecast_->forget();
     announceRuns(marked, 1, {Qt::DecorationRole, Qt::ToolTipRole});
-    pathsInRun_ = true;
-    return list_;
+    return list_.lendPaths();
 }
 
 // Every entry then carries the mark of its outcome: the rows whose icon or tooltip changed
 // are announced, as are the rows whose present names changed.
-void EntryListModel::takeConverted(const ConvertResult& result) {
-    pathsInRun_ = false;
+void EntryListModel::takeConverted(EntryList::PathLoan loan, const ConvertResult& result) {
+    list_.takeBack(std::move(loan));
     list_.presentNamesFollowPaths(result.changedRows);
     forecast_->forget();
     if (!result.outcomes.empty()) {  // the run was not refused as a whole

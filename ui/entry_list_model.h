@@ -71,10 +71,11 @@ public:
                                    const CaseMapper& caseMapper);
 
     // Convert run elsewhere (another thread) on the list's paths (convertPaths): convertStarts()
-    // hands out the list, which nothing else may change meanwhile; the model then shows the
-    // rows but reads no path. takeConverted() makes the rows follow the run.
-    EntryList& convertStarts();
-    void takeConverted(const ConvertResult& result);
+    // lends the list out (EntryList::PathLoan: any other change of it meanwhile stops the
+    // program); the model then shows the rows but reads no path. takeConverted() takes the
+    // loan back and makes the rows follow the run.
+    EntryList::PathLoan convertStarts();
+    void takeConverted(EntryList::PathLoan loan, const ConvertResult& result);
     // Items that moved outside Convert (Undo): every row whose path is a `from` takes the `to`,
     // and so does every row inside a folder that moved.
     void followMoves(const std::vector<RestoreResult::Moved>& moved);
@@ -105,7 +106,6 @@ private:
 
     EntryList& list_;
     MarkForecast* forecast_;
-    bool pathsInRun_ = false;  // between convertStarts() and takeConverted()
 };
 
 }  // namespace numora

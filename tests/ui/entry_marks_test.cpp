@@ -109,14 +109,14 @@ TEST_F(EntryMarksTest, NoTooltipWhileConvertWorksOnThePaths) {
     const QString missing = tooltip(0);
     ASSERT_FALSE(missing.isEmpty());
 
-    entries()->convertStarts();
+    EntryList::PathLoan loan = entries()->convertStarts();
     EXPECT_TRUE(tooltip(0).isEmpty());
     EXPECT_TRUE(hasIcon(0));
     EXPECT_EQ(model()->index(1, 0).data().toString(), QStringLiteral("n3.txt"));
 
     ConvertResult nothingRan;
     nothingRan.message = ConvertResult::Message::UpdateFirst;
-    entries()->takeConverted(nothingRan);
+    entries()->takeConverted(std::move(loan), nothingRan);
     EXPECT_EQ(tooltip(0), missing);
 }
 
