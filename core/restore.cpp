@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/convert.h"
 #include "core/entry_list.h"
@@ -23,6 +24,8 @@ struct Replay {
     // Whether the item is still known to stand at `at`: false when another item has moved
     // onto that path since (the item itself was gone).
     std::vector<bool> tracked;
+    // Whether a look has just found the item at `at`, not a link (keepOnlyTheRunsOwn()).
+    std::vector<bool> seen;
 };
 
 // The run's journal played back over its plan: where each item is, as far as the journal knows.
@@ -34,7 +37,7 @@ public:
           style_(style),
           r_{std::vector<Text>(record.plan.size()),
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
-             std::vector<bool>(record.plan.size())} {
+             std::vector<bool>(record.plan.size()), std::vector<bool>(record.plan.size())} {
         holder_.reserve(record.plan.size());
         for (std::size_t i = 0; i < record.plan.size(); ++i) {
             r_.at[i] = record.plan[i].path;
@@ -240,6 +243,10 @@ private:
 
     // The items standing inside the folder `from` (at any depth) now stand inside `to`.
     void carryContents(std::size_t folder, const Text& from, const Text& to) {
+        const auto contents = contents_.find(folder);
+        if (!foldersChanged_ && contents == contents_.end()) {
+            return;  // an item that holds none of the others: most of them
+        }
         const Text inside = from + separator_;
         std::vector<std::size_t> carried;
         const auto look = [&](std::size_t j) {
@@ -251,8 +258,8 @@ private:
             for (std::size_t j = 0; j < r_.at.size(); ++j) {
                 look(j);
             }
-        } else if (const auto it = contents_.find(folder); it != contents_.end()) {
-            std::for_each(it->second.begin(), it->second.end(), look);
+        } else {
+            std::for_each(contents->second.begin(), contents->second.end(), look);
         }
         for (const std::size_t j : carried) {
             holder_.erase(r_.at[j]);
@@ -323,10 +330,14 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
         };
         const ItemIdentity now = fileSystem.identity(r.at[i]);
         if (isTheRunsItem(now)) {
+            r.seen[i] = now.described() && now.kind != 'l';
             continue;
         }
-        r.tracked[i] = false;
         const bool somethingThere = now.known() || now.described();
+        if (!folderKeeps && !somethingThere && fileSystem.exists(r.at[i])) {
+            continue;  // the file system cannot tell what the item is: the records decide
+        }
+        r.tracked[i] = false;
         const bool alreadyBack =
             !somethingThere && isTheRunsItem(fileSystem.identity(oldName(record, i)));
         if (left != nullptr && !alreadyBack) {
@@ -338,8 +349,17 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
 
 }  // namespace
 
-std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
-                                         FileSystem& fileSystem, std::vector<LeftItem>* left) {
+namespace {
+
+// The places to restore (as placesToRestore() gives them), and which of them a look has just
+// found holding the run's item.
+struct Places {
+    std::vector<PlannedMove> moves;
+    std::vector<bool> seen;
+};
+
+Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
+                  std::vector<LeftItem>* left) {
     Playback playback(record, style);
     playback.playMoves([&](const RunRecord::Move& move) {
         return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
@@ -357,14 +377,65 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle styl
             return r.lastMove[a] > r.lastMove[b];
         });
     }
-    std::vector<PlannedMove> places;
+    Places places;
     for (const std::size_t i : order) {
         const Text& home = oldName(record, i);
         if (r.tracked[i] && r.at[i] != home) {
-            places.push_back({r.at[i], home});
+            places.moves.push_back({std::move(r.at[i]), home});
+            places.seen.push_back(r.seen[i]);
         }
     }
     return places;
+}
+
+// The file system, with the items that a look has just found where they are answered for
+// without a second look (Convert looks at each item before it moves it). A move forgets both
+// of its names: from then on they are looked at.
+class LookedAtFileSystem final : public FileSystem {
+public:
+    LookedAtFileSystem(FileSystem& inner, const Places& places) : inner_(inner) {
+        seen_.reserve(places.moves.size());
+        for (std::size_t k = 0; k < places.moves.size(); ++k) {
+            if (places.seen[k]) {
+                seen_.insert(places.moves[k].path);
+            }
+        }
+    }
+
+    bool exists(TextView path) override { return seen_.contains(path) || inner_.exists(path); }
+    bool moveNoReplace(TextView from, TextView to) override {
+        forget(from, to);
+        return inner_.moveNoReplace(from, to);
+    }
+    bool movePlanned(std::size_t entry, TextView from, TextView to) override {
+        forget(from, to);
+        return inner_.movePlanned(entry, from, to);
+    }
+    ItemIdentity identity(TextView path) override { return inner_.identity(path); }
+    bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
+    bool dropSecondName(TextView keep, TextView name) override {
+        forget(keep, name);
+        return inner_.dropSecondName(keep, name);
+    }
+    int lastMoveError() const override { return inner_.lastMoveError(); }
+
+private:
+    void forget(TextView a, TextView b) {
+        if (!seen_.empty()) {
+            seen_.erase(a);
+            seen_.erase(b);
+        }
+    }
+
+    FileSystem& inner_;
+    std::unordered_set<TextView> seen_;
+};
+
+}  // namespace
+
+std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
+                                         FileSystem& fileSystem, std::vector<LeftItem>* left) {
+    return findPlaces(record, style, fileSystem, left).moves;
 }
 
 std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style) {
@@ -461,9 +532,11 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
                          WorkProgress& progress) {
     settleHalfMoves(record, style, fileSystem);
     std::vector<LeftItem> notTheRunsOwn;
-    std::vector<PlannedMove> places = placesToRestore(record, style, fileSystem, &notTheRunsOwn);
+    const Places found = findPlaces(record, style, fileSystem, &notTheRunsOwn);
+    const std::vector<PlannedMove>& places = found.moves;
     const PlannedMoves plan(places);
-    JournalledFileSystem journalled(fileSystem, journal, RunKind::Restore, plan);
+    LookedAtFileSystem lookedAt(fileSystem, found);
+    JournalledFileSystem journalled(lookedAt, journal, RunKind::Restore, plan);
     journalled.begin();
     if (journalled.journalFailed()) {
         RestoreResult refused;

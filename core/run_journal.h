@@ -106,11 +106,16 @@ struct ItemIdentity {
 
 // Whether an item is still what it was described as: of the same kind and, but for a folder
 // (whose content changes when the items in it are renamed), of the same size and last
-// changed at the same instant. A file written since, or another item made under the name,
-// differs (made after the run, its time of change is later).
+// changed at the same time, to within the two seconds FAT keeps times to (exFAT keeps them to
+// 10 ms, and a look at an item the system still holds in memory gives its time finer than
+// the disk keeps it, so one item may show two times). A file written since, or another item
+// made under the name, differs (its time is that of the change or of its making).
 inline bool sameDescription(const ItemIdentity& now, const ItemIdentity& recorded) {
+    constexpr std::int64_t kTimeKept = 2'000'000'000;  // nanoseconds
+    const std::int64_t apart = now.modified - recorded.modified;
     return recorded.described() && now.kind == recorded.kind &&
-           (recorded.kind == 'd' || (now.size == recorded.size && now.modified == recorded.modified));
+           (recorded.kind == 'd' ||
+            (now.size == recorded.size && apart < kTimeKept && apart > -kTimeKept));
 }
 
 // Whether an item now has the identity recorded: by its inode number alone. The number of the

@@ -179,6 +179,26 @@ TEST(Undo, TellsWhereEachMovedItemWent) {
     EXPECT_EQ(fs.items, back);
 }
 
+// A plan that describes its items, over a file system that cannot tell what an item is: the
+// items that are there go back by the records, the one that is gone is named.
+TEST(Undo, WhereTheFileSystemCannotTellItemsTheRecordsDecide) {
+    MemoryFileSystem fs;
+    RunRecord record;
+    const ItemIdentity file{0, 0, 0, 'f', 1, 1797499805000000000};
+    record.plan = {{u"/d/a", u"/d/x", file}, {u"/d/b", u"/d/y", file}};
+    record.moves = {{u"/d/a", u"/d/x", false}, {u"/d/b", u"/d/y", false}};
+    record.finished = true;
+    record.identified = true;
+    fs.items = {{u"/d/x", "a"}};
+    MemoryJournal undo;
+    const RestoreResult result = restoreRun(record, PathStyle::Posix, fs, undo);
+    const std::map<Text, std::string> back{{u"/d/a", "a"}};
+    EXPECT_EQ(fs.items, back);
+    ASSERT_EQ(result.left.size(), 1u);
+    EXPECT_EQ(result.left[0].at, u"/d/y");
+    EXPECT_EQ(result.left[0].reason, LeftItem::Reason::Gone);
+}
+
 TEST(Undo, LeavesWhereItWasAnItemWhoseOldNameIsTakenOrThatIsGone) {
     MemoryFileSystem fs;
     fs.items = {{u"/d/a", "a"}, {u"/d/b", "b"}, {u"/d/c", "c"}};

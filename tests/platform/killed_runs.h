@@ -106,6 +106,9 @@ public:
         ++moves;
         return inner_.moveNoReplace(from, to);
     }
+    ItemIdentity identity(TextView path) override { return inner_.identity(path); }
+    bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
+    int lastMoveError() const override { return inner_.lastMoveError(); }
     long moves = 0;
 
 private:
