@@ -104,19 +104,10 @@ void JournalledFileSystem::end() {
     }
 }
 
-namespace {
-
-// The path's folder with its last separator: what Convert puts before the new name.
-TextView folderOf(TextView path, PathStyle style) {
-    return path.substr(0, lastSeparatorPosition(path, style));
-}
-
-}  // namespace
-
 ConvertPlan::ConvertPlan(const EntryList& list) : list_(list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TextView path = list.path(i);
-        if (TextView(list.newName(i)) != path.substr(folderOf(path, list.pathStyle()).size())) {
+        if (TextView(list.newName(i)) != namePart(path, list.pathStyle())) {
             moved_.push_back(i);
         }
     }
@@ -125,7 +116,8 @@ ConvertPlan::ConvertPlan(const EntryList& list) : list_(list) {
 PlannedMoveParts ConvertPlan::at(std::size_t i) const {
     const std::size_t entry = moved_[i];
     const TextView path = list_.path(entry);
-    return {path, folderOf(path, list_.pathStyle()), list_.newName(entry)};
+    // The folder with its separator: what Convert puts before the new name.
+    return {path, folderWithSeparator(path, list_.pathStyle()), list_.newName(entry)};
 }
 
 // Convert asks in the order of the entries, mostly: the item after the last one found is

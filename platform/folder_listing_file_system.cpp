@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 #include "platform/file_name_codec.h"
 #include "platform/name_sort.h"
 
@@ -30,11 +31,7 @@ constexpr std::size_t kBytesPerEntry = 16;
 
 // "dir/name" -> "dir/" and "name"; "name" -> "" and "name"; "/name" -> "/" and "name".
 std::pair<std::string_view, std::string_view> splitPath(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return {{}, path};
-    }
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+    return {folderWithSeparator(path), namePart(path)};
 }
 
 bool isNameInFolder(std::string_view name) {
@@ -126,7 +123,7 @@ FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading 
     Folder* folder = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TextView path = list.path(i);
-        const TextView prefix = path.substr(0, lastSeparatorPosition(path, list.pathStyle()));
+        const TextView prefix = folderWithSeparator(path, list.pathStyle());
         if (folder == nullptr || !sameText(prefix, previous)) {
             previous = prefix;
             folder = &folders_[encodeFileName(prefix)];

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
@@ -208,7 +209,7 @@ void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt) {
 // Whether the file system holding the item at `path` keeps inode numbers; asked once for each
 // folder in a row.
 bool JournalFile::keepsInodeNumbers(const std::string& path) {
-    const std::string_view folder = journalPathFolder(path);
+    const std::string_view folder = folderWithSeparator(path);
     if (folder != keepsFolder_) {
         keepsFolder_ = folder;
         struct statfs fs;
@@ -271,9 +272,9 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     planned_.reserve(plan.size());
     for (std::size_t i = 0; i < plan.size() && intact(); ++i) {
         const PlannedMoveParts item = plan.at(i);
-        const std::size_t slash = item.path.rfind(u'/');
-        const bool inFolder = !item.targetFolder.empty() && slash != TextView::npos &&
-                              sameText(item.path.substr(0, slash + 1), item.targetFolder);
+        const bool inFolder =
+            !item.targetFolder.empty() &&
+            sameText(folderWithSeparator(item.path, PathStyle::Posix), item.targetFolder);
         from_.clear();
         const std::size_t asGivenAt = appendAbsolute(from_, item.path);
         to_.clear();
@@ -292,7 +293,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         PlannedBytes bytes;
         bytes.pathAt = addName(names, from_) - start;
         bytes.pathSize = from_.size();
-        bytes.folderSize = inFolder ? journalPathFolder(from_).size() : 0;
+        bytes.folderSize = inFolder ? folderWithSeparator(from_).size() : 0;
         names += ' ';
         bytes.targetAt = addName(names, to_) - start;
         bytes.targetSize = to_.size();
@@ -478,7 +479,7 @@ bool JournalFile::read(RunRecord& record, JournalState& state) const {
         return false;
     }
     const std::string& path = path_.empty() ? hidden_ : path_;
-    record.began = journalTime(path.substr(path.rfind('/') + 1));
+    record.began = journalTime(namePart(path));
     return true;
 }
 

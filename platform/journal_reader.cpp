@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/path_parts.h"
 #include "platform/file_name_codec.h"
 
 namespace numora {
@@ -158,10 +159,6 @@ private:
     std::size_t failedAt_ = 0;
 };
 
-std::string_view nameOf(std::string_view path) {
-    return path.substr(journalPathFolder(path).size());
-}
-
 // A name the program can have given an item: not empty, no '/' nor zero, not "." or "..".
 bool isItemName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -179,7 +176,7 @@ public:
             }
             record_.relativePaths = true;
         }
-        return isItemName(nameOf(path));
+        return isItemName(namePart(path));
     }
 
 private:
@@ -216,20 +213,21 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
             if (!record.moves.empty() || !isPath(from) || !isItemName(to)) {
                 return false;
             }
-            std::string target(journalPathFolder(from));
+            std::string target(folderWithSeparator(from));
             target += to;
             record.plan.push_back({decodeFileName(from), decodeFileName(target), identity});
         } else if (code == 'p') {
             // A Convert renames its items in their own folders.
             if (!record.moves.empty() || !isPath(from) || !isPath(to) ||
                 (record.kind == RunKind::Convert &&
-                 journalPathFolder(from) != journalPathFolder(to))) {
+                 folderWithSeparator(from) != folderWithSeparator(to))) {
                 return false;
             }
             record.plan.push_back({decodeFileName(from), decodeFileName(to), identity});
         } else {
             // Every move of either kind of run renames an item in its own folder.
-            if (!isPath(from) || !isPath(to) || journalPathFolder(from) != journalPathFolder(to)) {
+            if (!isPath(from) || !isPath(to) ||
+                folderWithSeparator(from) != folderWithSeparator(to)) {
                 return false;
             }
             record.moves.push_back({decodeFileName(from), decodeFileName(to), false});
@@ -318,11 +316,6 @@ bool parseJournalHead(std::string_view bytes, JournalState& state, int& version)
         default:
             return false;
     }
-}
-
-std::string_view journalPathFolder(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 bool parseJournal(std::string_view bytes, RunRecord& record, JournalState& state) {

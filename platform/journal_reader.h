@@ -30,10 +30,6 @@ inline constexpr int kJournalVersion = 4;
 // begin a journal of a version this program reads.
 bool parseJournalHead(std::string_view bytes, JournalState& state, int& version);
 
-// The folder part of a path's bytes as a journal holds them, its last '/' included (empty
-// when it has none): a Convert's moves stay in it.
-std::string_view journalPathFolder(std::string_view path);
-
 // Parses a journal held in memory. False when it does not begin as a journal does.
 bool parseJournal(std::string_view bytes, RunRecord& record, JournalState& state);
 

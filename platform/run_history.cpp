@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "core/name_rules.h"
+#include "core/path_parts.h"
 #include "core/restore.h"
 
 namespace numora {
@@ -24,7 +25,7 @@ Text commonFolder(const RunRecord& record) {
     Text common;
     bool first = true;
     for (const PlannedMove& move : record.plan) {
-        const TextView folder = TextView(move.path).substr(0, move.path.rfind(u'/') + 1);
+        const TextView folder = folderWithSeparator(move.path, PathStyle::Posix);
         if (first) {
             common = Text(folder);
             first = false;
