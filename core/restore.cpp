@@ -389,8 +389,8 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
 }
 
 // The file system, with the items that a look has just found where they are answered for
-// without a second look (Convert looks at each item before it moves it). A move forgets both
-// of its names: from then on they are looked at.
+// once without a second look (Convert looks at each item before it moves it). Any later
+// question about the same name, and every name a move leaves, get a real look.
 class LookedAtFileSystem final : public FileSystem {
 public:
     LookedAtFileSystem(FileSystem& inner, const Places& places) : inner_(inner) {
@@ -402,30 +402,26 @@ public:
         }
     }
 
-    bool exists(TextView path) override { return seen_.contains(path) || inner_.exists(path); }
+    bool exists(TextView path) override { return forget(path) || inner_.exists(path); }
     bool moveNoReplace(TextView from, TextView to) override {
-        forget(from, to);
+        forget(from);
         return inner_.moveNoReplace(from, to);
     }
     bool movePlanned(std::size_t entry, TextView from, TextView to) override {
-        forget(from, to);
+        forget(from);
         return inner_.movePlanned(entry, from, to);
     }
     ItemIdentity identity(TextView path) override { return inner_.identity(path); }
     bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
     bool dropSecondName(TextView keep, TextView name) override {
-        forget(keep, name);
+        forget(name);
         return inner_.dropSecondName(keep, name);
     }
     int lastMoveError() const override { return inner_.lastMoveError(); }
 
 private:
-    void forget(TextView a, TextView b) {
-        if (!seen_.empty()) {
-            seen_.erase(a);
-            seen_.erase(b);
-        }
-    }
+    // Whether the name was among those seen (it is not any more).
+    bool forget(TextView path) { return !seen_.empty() && seen_.erase(path) != 0; }
 
     FileSystem& inner_;
     std::unordered_set<TextView> seen_;
