@@ -99,12 +99,15 @@ public:
         place(static_cast<std::uint32_t>(hash), number);
     }
 
-    // Takes `number` out from under `hash`, where it was filed.
+    // Takes `number` out from under `hash` (nothing when it is not filed there).
     void erase(std::uint64_t hash, std::uint32_t number) {
         const std::size_t mask = slots_.size() - 1;
         const auto stored = static_cast<std::uint32_t>(hash);
         std::size_t gap = stored & mask;
         while (slots_[gap].number != number || slots_[gap].hash != stored) {
+            if (slots_[gap].number == kNone) {
+                return;
+            }
             gap = (gap + 1) & mask;
         }
         // A later slot of the run moves into the gap when the gap lies between its home and

@@ -92,6 +92,9 @@ TEST(OpenTable, FindsByTheUsersKey) {
     EXPECT_EQ(table.size(), 3u);
     EXPECT_EQ(table.find(0, isB), OpenTable::kNone);
     EXPECT_EQ(table.find(7, [](std::uint32_t) { return false; }), OpenTable::kNone);
+    table.erase(7, 2);  // not filed under 7: nothing changes
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table.find(0, [](std::uint32_t n) { return n == 2; }), 2u);
 }
 
 TEST(HashUnits, TheFoldingAndTheSeedMakeTheKey) {
