@@ -99,6 +99,9 @@ TEST_F(ErrorBoxX11Test, IsADialogOfTheActiveWindowCentredOverItWithACloseButtonO
 // An error may arrive while none of the program's windows is active: the main window owns it.
 TEST_F(ErrorBoxX11Test, WithNoActiveWindowTheMainWindowOwnsIt) {
     open();
+    // The window manager's activation of the new window is taken first, so that it cannot
+    // come after the window is made inactive (on a loaded machine it comes late).
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 10'000));
     QTest::qWait(100);
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
