@@ -1,46 +1,37 @@
 #include "core/journalled_run.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
+#include "core/background_task.h"
 #include "core/name_rules.h"
 
 namespace numora {
 
-JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
-                                           const PlanSource& plan)
-    : inner_(inner), journal_(journal), plan_(plan) {
-    try {
-        planner_ = std::thread([this, kind] {
-            try {
-                journal_.planRun(kind, plan_);
-            } catch (...) {
-                planFailure_ = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        journal_.planRun(kind, plan_);  // no thread to be had
-    }
+std::future<void> startPlanning(RunJournal& journal, RunKind kind, const PlanSource& plan) {
+    return startTask([&journal, kind, &plan] { journal.planRun(kind, plan); });
 }
+
+JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal,
+                                           const PlanSource& plan, std::future<void> planned)
+    : inner_(inner), journal_(journal), plan_(plan), planned_(std::move(planned)) {}
 
 JournalledFileSystem::~JournalledFileSystem() {
-    joinPlanner();
-}
-
-void JournalledFileSystem::joinPlanner() {
-    if (planner_.joinable()) {
-        planner_.join();
+    if (planned_.valid()) {
+        planned_.wait();
     }
-    planJoined_ = true;
 }
 
-// What the planning thread threw is thrown here, once.
+// What the planning task threw is thrown here, once.
 void JournalledFileSystem::waitForPlan() {
-    joinPlanner();
-    if (planFailure_) {
-        std::rethrow_exception(std::exchange(planFailure_, nullptr));
+    if (!planned_.valid()) {
+        planJoined_ = true;
+        return;
     }
+    std::future<void> planned = std::move(planned_);
+    planned.wait();
+    planJoined_ = true;
+    planned.get();
 }
 
 bool JournalledFileSystem::exists(TextView path) {
@@ -98,7 +89,10 @@ void JournalledFileSystem::begin() {
 }
 
 void JournalledFileSystem::end() {
-    joinPlanner();  // so that journalFailed() tells of the plan too when nothing moved
+    if (planned_.valid()) {
+        planned_.wait();  // so that journalFailed() tells of the plan too when nothing moved
+    }
+    planJoined_ = true;
     if (begun_) {
         journal_.endRun();
     }
@@ -172,7 +166,8 @@ private:
 ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem,
                                       RunJournal& journal, WorkProgress& progress) {
     const ConvertPlan plan(list);
-    JournalledFileSystem journalled(fileSystem, journal, RunKind::Convert, plan);
+    JournalledFileSystem journalled(fileSystem, journal, plan,
+                                    startPlanning(journal, RunKind::Convert, plan));
     StopWhenJournalFails guarded(progress, journalled);
     ConvertResult result = convertPaths(list, journalled, guarded);
     journalled.end();

@@ -2,8 +2,7 @@
 // and Convert with its journal.
 #pragma once
 
-#include <exception>
-#include <thread>
+#include <future>
 #include <vector>
 
 #include "core/convert.h"
@@ -17,14 +16,14 @@ namespace numora {
 // journal: announced before it is tried, followed by refused() when it did not happen. A move
 // whose announcement (or the plan before it) the journal could not store is not tried: it is
 // refused with the journal's error, and journalFailed() tells the run to stop. The
-// plan is handed to the journal when this is made, on a thread of its own, so that the run
-// prepares itself meanwhile; it is recorded just before the first move (or at begin()), so a
-// run that moves nothing leaves no journal. Until then the plan's source is read on that
-// thread: the run changes no path of its list before its first move.
+// plan is handed to the journal by `planned`, a task the run started (startPlanning()) so that
+// it prepares itself meanwhile; the first move (or begin()) waits for it and then shows the
+// journal, so a run that moves nothing leaves no journal. Until then the plan's source is read
+// on the task's thread: the run changes no path of its list before its first move.
 class JournalledFileSystem final : public FileSystem {
 public:
-    JournalledFileSystem(FileSystem& inner, RunJournal& journal, RunKind kind,
-                         const PlanSource& plan);
+    JournalledFileSystem(FileSystem& inner, RunJournal& journal, const PlanSource& plan,
+                         std::future<void> planned);
     ~JournalledFileSystem() override;
     JournalledFileSystem(const JournalledFileSystem&) = delete;
     JournalledFileSystem& operator=(const JournalledFileSystem&) = delete;
@@ -49,7 +48,6 @@ private:
     bool announced();
     bool tryMove(TextView from, TextView to);
     void waitForPlan();
-    void joinPlanner();
 
     FileSystem& inner_;
     RunJournal& journal_;
@@ -57,10 +55,12 @@ private:
     bool begun_ = false;
     bool movedAny_ = false;
     bool refusedByJournal_ = false;  // the last move was not tried: see lastMoveError()
-    std::thread planner_;
-    bool planJoined_ = false;  // the planning thread has ended; its writes are seen
-    std::exception_ptr planFailure_;  // what the planning thread threw
+    std::future<void> planned_;
+    bool planJoined_ = false;  // the planning task has ended; its writes are seen
 };
+
+// Starts handing the plan to the journal, off the calling thread (core/background_task.h).
+std::future<void> startPlanning(RunJournal& journal, RunKind kind, const PlanSource& plan);
 
 // Convert's plan: the path and target of every entry whose target is not its path (the
 // others are never moved), read from the list as it is when the plan is read.

@@ -532,7 +532,8 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     const std::vector<PlannedMove>& places = found.moves;
     const PlannedMoves plan(places);
     LookedAtFileSystem lookedAt(fileSystem, found);
-    JournalledFileSystem journalled(lookedAt, journal, RunKind::Restore, plan);
+    JournalledFileSystem journalled(lookedAt, journal, plan,
+                                    startPlanning(journal, RunKind::Restore, plan));
     journalled.begin();
     if (journalled.journalFailed()) {
         RestoreResult refused;

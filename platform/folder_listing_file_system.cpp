@@ -117,8 +117,8 @@ void FolderListingFileSystem::Folder::takeOut(std::string_view name) {
     }
 }
 
-FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading reading)
-    : reading_(reading) {
+FolderListingFileSystem::Readings FolderListingFileSystem::unread(const EntryList& list) {
+    Readings readings;
     Text previous;
     Folder* folder = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -126,27 +126,21 @@ FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading 
         const TextView prefix = folderWithSeparator(path, list.pathStyle());
         if (folder == nullptr || !sameText(prefix, previous)) {
             previous = prefix;
-            folder = &folders_[encodeFileName(prefix)];
+            folder = &readings.folders[encodeFileName(prefix)];
         }
         ++folder->listedItems;
     }
-    // Convert's first look waits for the readings; meanwhile the run prepares itself.
-    try {
-        readings_ = std::async(std::launch::async, [this] { readFolders(); }).share();
-    } catch (const std::system_error&) {
-        readFolders();  // no thread to be had
-    }
-}
-
-FolderListingFileSystem::~FolderListingFileSystem() {
-    waitForReadings();
+    return readings;
 }
 
 // A folder whose reading fails for want of memory is looked at item by item instead.
-void FolderListingFileSystem::readFolders() {
-    for (auto& [path, folder] : folders_) {
+FolderListingFileSystem::Readings FolderListingFileSystem::read(Readings readings,
+                                                                Reading reading) {
+    for (auto& [path, folder] : readings.folders) {
         try {
-            decide(path, folder);
+            if (decide(path, folder, reading)) {
+                ++readings.foldersRead;
+            }
         } catch (const std::bad_alloc&) {
             folder.read = false;
             folder.names = {};
@@ -154,37 +148,58 @@ void FolderListingFileSystem::readFolders() {
             folder.inodes = {};
         }
     }
+    return readings;
 }
 
-void FolderListingFileSystem::waitForReadings() {
-    if (readings_.valid()) {
-        readings_.wait();
+FolderListingFileSystem::FolderListingFileSystem(std::future<Readings> readings)
+    : pending_(std::move(readings)) {}
+
+FolderListingFileSystem::FolderListingFileSystem(const EntryList& list, Reading reading) {
+    std::promise<Readings> now;
+    now.set_value(read(unread(list), reading));
+    pending_ = now.get_future();
+}
+
+FolderListingFileSystem::~FolderListingFileSystem() {
+    if (pending_.valid()) {
+        pending_.wait();
     }
 }
 
+// The readings, once they are there: the first use waits for them (from either thread).
+void FolderListingFileSystem::takeReadings() const {
+    std::call_once(taken_, [this] {
+        Readings readings = pending_.get();
+        folders_ = std::move(readings.folders);
+        foldersRead_ = readings.foldersRead;
+    });
+}
+
 std::size_t FolderListingFileSystem::foldersRead() {
-    waitForReadings();
+    takeReadings();
     return foldersRead_;
 }
 
-void FolderListingFileSystem::decide(const std::string& folderPath, Folder& folder) {
+// Reads the folder where the rule says it is worth it; whether it did.
+bool FolderListingFileSystem::decide(const std::string& folderPath, Folder& folder,
+                                     Reading reading) {
     const std::string open = folderPath.empty() ? std::string(".") : folderPath;
-    if (reading_ == Reading::Automatic) {
+    if (reading == Reading::Automatic) {
         struct stat st;
         if (folder.listedItems < kMinimumItems || ::stat(open.c_str(), &st) != 0 ||
             static_cast<std::size_t>(st.st_size) / kBytesPerEntry >
                 folder.listedItems * kEntriesPerLook) {
-            return;
+            return false;
         }
     }
     // In a folder that can be read but not searched every look fails with "access denied",
     // which counts as existing; the reading would say otherwise.
     if (::access(open.c_str(), X_OK) != 0) {
-        return;
+        return false;
     }
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(open.c_str()), ::closedir);
     if (dir == nullptr) {
-        return;
+        return false;
     }
     const bool keepInodes = inodesAsLooks(::dirfd(dir.get()), folder.device);
     folder.names.reserve(folder.listedItems);
@@ -204,13 +219,11 @@ void FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     }
     folder.gone.assign(folder.names.size(), false);
     folder.read = true;
-    ++foldersRead_;
+    return true;
 }
 
 bool FolderListingFileSystem::knownIdentity(std::string_view pathBytes, ItemIdentity& out) const {
-    if (readings_.valid()) {
-        readings_.wait();
-    }
+    takeReadings();
     const auto [folderPath, name] = splitPath(pathBytes);
     const auto found = folders_.find(folderPath);
     if (!isNameInFolder(name) || found == folders_.end() || found->second.inodes.empty()) {
@@ -249,7 +262,7 @@ bool FolderListingFileSystem::takeLast(TextView path) {
 }
 
 bool FolderListingFileSystem::exists(TextView path) {
-    waitForReadings();
+    takeReadings();
     if (!takeLast(path)) {
         return false;
     }
@@ -287,7 +300,7 @@ void FolderListingFileSystem::forgetFoldersUnder(std::string_view path) {
 }
 
 bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
-    waitForReadings();
+    takeReadings();
     if (!takeLast(from) || !posix::encodePath(to, to_)) {
         lastMoveError_ = EINVAL;
         return false;

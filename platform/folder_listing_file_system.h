@@ -17,9 +17,9 @@
 // asks about its items in about the order of their names, so most searches take a step or
 // two through memory that is already at hand.
 //
-// The folders are read on a thread of their own, started when the file system is made, so
-// that the run prepares itself meanwhile (its record of the items, its journal's plan); the
-// first look or move waits for them. A folder is read when the list holds at least
+// The folders are read off the run's thread, by a task that the one that runs the Convert
+// starts (ui/convert_runner.cpp), so that the run prepares itself meanwhile (its record of the
+// items, its journal's plan); the first look or move waits for them. A folder is read when the list holds at least
 // `minimumItems` of its items and about as many as an eighth of its entries (judged from its
 // size on disk): reading a folder costs far less per name than a look per item, but a few
 // items of a huge folder are looked at faster one by one. Moves are those of
@@ -34,6 +34,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,16 @@ public:
         Always,     // every folder holding a listed item (for tests over small folders)
     };
 
+    // The folders' readings, each with the number of the list's items in it; made by
+    // read(unread(list), reading), which the one that runs a Convert starts off its thread
+    // (core/background_task.h) so that the run prepares itself meanwhile.
+    struct Readings;
+    static Readings unread(const EntryList& list);
+    static Readings read(Readings readings, Reading reading);
+
+    // Made with the readings to come: the first look, move or knownIdentity() waits for them.
+    explicit FolderListingFileSystem(std::future<Readings> readings);
+    // The same with the folders read at once, on this thread.
     explicit FolderListingFileSystem(const EntryList& list, Reading reading = Reading::Automatic);
     ~FolderListingFileSystem() override;
     FolderListingFileSystem(const FolderListingFileSystem&) = delete;
@@ -91,20 +102,26 @@ private:
         void takeOut(std::string_view name);
     };
 
+public:
+    struct Readings {
+        std::map<std::string, Folder, std::less<>> folders;  // by folder path: bytes up to and
+                                                             // with its last '/'
+        std::size_t foldersRead = 0;
+    };
+
+private:
     Folder* readFolderOf(const std::string& path);
-    void decide(const std::string& folderPath, Folder& folder);
-    void readFolders();
-    void waitForReadings();
+    static bool decide(const std::string& folderPath, Folder& folder, Reading reading);
+    void takeReadings() const;
     void forgetName(const std::string& path);
     void forgetLast();
     void forgetFoldersUnder(std::string_view path);
     bool takeLast(TextView path);
 
-    Reading reading_;
-    std::map<std::string, Folder, std::less<>>
-        folders_;  // by folder path: bytes up to and with its last '/'
-    std::size_t foldersRead_ = 0;
-    std::shared_future<void> readings_;  // every folder read once, on a thread of its own
+    mutable std::future<Readings> pending_;  // until the first use takes them
+    mutable std::once_flag taken_;
+    mutable std::map<std::string, Folder, std::less<>> folders_;  // as Readings::folders
+    mutable std::size_t foldersRead_ = 0;
     mutable std::size_t identityHint_ = 0;  // where knownIdentity()'s last search ended
 
     // Convert tests an item and then moves it: the path taken last is kept encoded.

@@ -4,11 +4,10 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <future>
 #include <numeric>
-#include <optional>
-#include <system_error>
-#include <thread>
 
+#include "core/background_task.h"
 #include "core/path_parts.h"
 
 namespace numora {
@@ -121,18 +120,10 @@ std::vector<std::size_t> QtCollator::stableOrder(const std::vector<TextView>& te
         sortPart(makeCollator(collator_.numericMode()), texts, skip, secondKeys, half, n,
                  secondOrder);
     };
-    std::optional<std::thread> second;
-    try {
-        second.emplace(sortSecondHalf);
-    } catch (const std::system_error&) {
-        // No thread to be had: one core does both halves.
-    }
+    // Where no thread is to be had, the second half is sorted first, then the first.
+    std::future<void> second = startTask(sortSecondHalf);
     sortPart(collator_, texts, skip, firstKeys, 0, half, firstOrder);
-    if (second) {
-        second->join();
-    } else {
-        sortSecondHalf();
-    }
+    second.get();
     const auto key = [&](std::size_t i) -> const QCollatorSortKey& {
         return i < half ? firstKeys[i] : secondKeys[i - half];
     };

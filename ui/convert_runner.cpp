@@ -1,5 +1,6 @@
 #include "ui/convert_runner.h"
 
+#include "core/background_task.h"
 #include "core/journalled_run.h"
 #include "platform/folder_listing_file_system.h"
 #include "platform/posix_file_system.h"
@@ -8,8 +9,13 @@
 
 namespace numora {
 
+// The threads of a Convert: this one (the window's long work, ui/long_work.cpp), the folders'
+// reading started here, and the journal's plan (startPlanning(), in convertPathsWithJournal).
 ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgress& progress) {
-    FolderListingFileSystem fileSystem(list);
+    FolderListingFileSystem fileSystem(startTask([unread = FolderListingFileSystem::unread(list)]() mutable {
+        return FolderListingFileSystem::read(std::move(unread),
+                                             FolderListingFileSystem::Reading::Automatic);
+    }));
     if (journal == nullptr) {
         return convertPaths(list, fileSystem, progress);
     }

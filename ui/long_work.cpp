@@ -4,13 +4,14 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <limits>
 #include <memory>
+
+#include "core/background_task.h"
 
 namespace numora {
 namespace {
@@ -95,12 +96,6 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
     // Set last by the worker and read once it has ended: what the work wrote is seen through
     // this flag, in a way race checkers see too (QThread::wait's own lock is hidden in Qt).
     std::atomic<bool> ended{false};
-    std::unique_ptr<QThread> worker(QThread::create([&work, &progress, &ended] {
-        work(progress);
-        ended.store(true, std::memory_order_release);
-    }));
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
-                     Qt::QueuedConnection);
 
     std::unique_ptr<QProgressDialog> dialog;
     // Work that counts no steps shows a busy bar and its label alone.
@@ -144,9 +139,19 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
         figures.start();
     });
 
-    worker->start();
+    std::future<void> worker = startTask([&work, &progress, &ended, &loop] {
+        // The window's loop ends once the work has, also when it throws.
+        const struct QuitWhenDone {
+            QEventLoop& loop;
+            ~QuitWhenDone() {
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            }
+        } quit{loop};
+        work(progress);
+        ended.store(true, std::memory_order_release);
+    });
     loop.exec();
-    worker->wait();
+    worker.get();  // what the work threw is thrown here
     [[maybe_unused]] const bool seen = ended.load(std::memory_order_acquire);
     Q_ASSERT(seen);
 }

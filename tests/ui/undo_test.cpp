@@ -219,7 +219,8 @@ protected:
         PosixFileSystem posix;
         JournalFile journal(JournalFolder::standard().path());
         const ConvertPlan plan(list);
-        JournalledFileSystem journalled(posix, journal, RunKind::Convert, plan);
+        JournalledFileSystem journalled(posix, journal, plan,
+                                        startPlanning(journal, RunKind::Convert, plan));
         convertEntries(list, journalled);
         QStringList renamed{toQString(newA), toQString(newB)};
         renamed.sort();
