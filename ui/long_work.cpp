@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <limits>
 #include <memory>
 
@@ -15,6 +17,9 @@
 
 namespace numora {
 namespace {
+
+// How often the window looks whether the work has ended.
+constexpr std::chrono::milliseconds kDoneLook{5};
 
 // The figures cross from the worker thread to the user-interface thread; the stop request
 // crosses back.
@@ -139,17 +144,20 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
         figures.start();
     });
 
-    std::future<void> worker = startTask([&work, &progress, &ended, &loop] {
-        // The window's loop ends once the work has, also when it throws.
-        const struct QuitWhenDone {
-            QEventLoop& loop;
-            ~QuitWhenDone() {
-                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            }
-        } quit{loop};
+    std::future<void> worker = startTask([&work, &progress, &ended] {
         work(progress);
         ended.store(true, std::memory_order_release);
     });
+    // The window's loop ends once the work has (also when it threw): the loop looks every few
+    // milliseconds, which costs nothing to see and keeps the worker free of Qt's event queue.
+    QTimer done;
+    done.setInterval(kDoneLook);
+    QObject::connect(&done, &QTimer::timeout, &loop, [&] {
+        if (worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            loop.quit();
+        }
+    });
+    done.start();
     loop.exec();
     worker.get();  // what the work threw is thrown here
     [[maybe_unused]] const bool seen = ended.load(std::memory_order_acquire);
