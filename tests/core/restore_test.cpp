@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,13 @@ void fill(MemoryFileSystem& fs, const RunCase& c) {
     }
 }
 
+// The case's items as fill() makes them.
+std::map<Text, std::string> itemsOf(const RunCase& c) {
+    MemoryFileSystem fs;
+    fill(fs, c);
+    return fs.items;
+}
+
 EntryList listOf(const RunCase& c) {
     EntryList list(PathStyle::Posix);
     for (const auto& entry : c.entries) {
@@ -67,13 +75,19 @@ EntryList listOf(const RunCase& c) {
     return list;
 }
 
-// Runs Convert to its end; the number of moves it tries.
-int movesOfWholeRun(const RunCase& c) {
-    MemoryFileSystem fs;
+// Makes the case's items on `fs` and runs Convert over them to its end; the run's journal.
+MemoryJournal convertWhole(MemoryFileSystem& fs, const RunCase& c) {
     fill(fs, c);
     EntryList list = listOf(c);
     MemoryJournal journal;
     convertWithJournal(list, fs, journal);
+    return journal;
+}
+
+// Runs Convert to its end; the number of moves it tries.
+int movesOfWholeRun(const RunCase& c) {
+    MemoryFileSystem fs;
+    convertWhole(fs, c);
     return fs.moves();
 }
 
@@ -109,10 +123,7 @@ TEST(Recovery, ConvertKilledAtAnyMovePutsEveryItemBack) {
 TEST(Recovery, UndoKilledAtAnyMoveIsFinishedAtTheNextStart) {
     for (const RunCase& c : runCases()) {
         MemoryFileSystem counting;
-        fill(counting, c);
-        EntryList countingList = listOf(c);
-        MemoryJournal countingJournal;
-        convertWithJournal(countingList, counting, countingJournal);
+        const MemoryJournal countingJournal = convertWhole(counting, c);
         const int convertMoves = counting.moves();
         MemoryJournal countingUndo;
         restoreRun(countingJournal.record, PathStyle::Posix, counting, countingUndo);
@@ -121,11 +132,7 @@ TEST(Recovery, UndoKilledAtAnyMoveIsFinishedAtTheNextStart) {
         for (int k = 1; k <= undoMoves; ++k) {
             for (Kill when : {Kill::BeforeMove, Kill::AfterMove}) {
                 MemoryFileSystem fs;
-                fill(fs, c);
-                const auto original = fs.items;
-                EntryList list = listOf(c);
-                MemoryJournal convertJournal;
-                convertWithJournal(list, fs, convertJournal);
+                const MemoryJournal convertJournal = convertWhole(fs, c);
                 MemoryJournal undoJournal;
                 fs.killAt(convertMoves + k, when);
                 EXPECT_THROW(restoreRun(convertJournal.record, PathStyle::Posix, fs, undoJournal),
@@ -133,7 +140,7 @@ TEST(Recovery, UndoKilledAtAnyMoveIsFinishedAtTheNextStart) {
                 ASSERT_FALSE(undoJournal.record.finished);
 
                 recover(fs, undoJournal.record);
-                EXPECT_EQ(fs.items, original) << c.title << ", Undo killed at move " << k;
+                EXPECT_EQ(fs.items, itemsOf(c)) << c.title << ", Undo killed at move " << k;
             }
         }
     }
@@ -142,15 +149,11 @@ TEST(Recovery, UndoKilledAtAnyMoveIsFinishedAtTheNextStart) {
 TEST(Undo, PutsEveryItemOfAFinishedRunBack) {
     for (const RunCase& c : runCases()) {
         MemoryFileSystem fs;
-        fill(fs, c);
-        const auto original = fs.items;
-        EntryList list = listOf(c);
-        MemoryJournal journal;
-        convertWithJournal(list, fs, journal);
+        const MemoryJournal journal = convertWhole(fs, c);
         ASSERT_TRUE(journal.record.finished);
         MemoryJournal undo;
         const RestoreResult result = restoreRun(journal.record, PathStyle::Posix, fs, undo);
-        EXPECT_EQ(fs.items, original) << c.title;
+        EXPECT_EQ(fs.items, itemsOf(c)) << c.title;
         EXPECT_FALSE(result.someLeft) << c.title;
         EXPECT_TRUE(undo.record.finished) << c.title;
         EXPECT_EQ(undo.record.kind, RunKind::Restore);
@@ -280,10 +283,7 @@ TEST(NeedsRestoring, OnlyWhenSomeItemMayBeAwayFromItsOldName) {
 TEST(NeedsRestoring, AFinishedConvertAgreesWithItsPlayedBackRecords) {
     for (const RunCase& c : runCases()) {
         MemoryFileSystem fs;
-        fill(fs, c);
-        EntryList list = listOf(c);
-        MemoryJournal journal;
-        convertWithJournal(list, fs, journal);
+        const MemoryJournal journal = convertWhole(fs, c);
         ASSERT_TRUE(journal.record.finished) << c.title;
         EXPECT_EQ(needsRestoring(journal.record, PathStyle::Posix),
                   !itemsAway(journal.record, PathStyle::Posix).empty())

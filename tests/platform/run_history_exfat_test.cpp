@@ -12,6 +12,7 @@
 #include "core/journalled_run.h"
 #include "core/restore.h"
 #include "exfat_volume.h"
+#include "journalled_convert.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
@@ -35,23 +36,9 @@ TEST_F(ExfatVolumeTest, UndoTakesBackOnlyItemsThatAreStillWhatTheRunMoved) {
     }
     const std::vector<std::pair<std::string, std::string>> renames = {
         {"a", "x"}, {"b", "y"}, {"c", "z"}, {"e", "w"}, {"f", "g"}};
-    EntryList list(PathStyle::Posix);
-    for (const auto& [from, to] : renames) {
-        list.appendPath(decodeFileName(d + "/" + from));
-    }
-    list.AddListItems(0);
-    for (std::size_t i = 0; i < renames.size(); ++i) {
-        list.setNewName(i, decodeFileName(renames[i].second));
-    }
     ScratchFolder journalsFolder;
     const JournalFolder journals(journalsFolder.path());
-    std::string runName;
-    {
-        PosixFileSystem disk;
-        const std::unique_ptr<JournalFile> journal = journals.newJournal();
-        convertWithJournal(list, disk, *journal);
-        runName = journal->path().substr(journal->path().rfind('/') + 1);
-    }
+    const std::string runName = convertInFolder(d, renames, journals);
     ASSERT_EQ(listing(d), (std::vector<std::string>{"g/", "g/inside=d/f/inside", "w=d/e",
                                                     "x=d/a", "y=d/b", "z=d/c"}));
 

@@ -18,6 +18,7 @@
 #include "platform/file_name_codec.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_export.h"
+#include "journalled_convert.h"
 #include "scratch_folder.h"
 
 namespace numora {
@@ -46,19 +47,7 @@ public:
     // A Convert of the files named to their new names, as the window runs it; its journal's
     // name.
     std::string convert(const std::vector<std::pair<std::string, std::string>>& renames) {
-        EntryList list(PathStyle::Posix);
-        for (const auto& [from, to] : renames) {
-            list.appendPath(decodeFileName(files + "/" + from));
-        }
-        list.AddListItems(0);
-        for (std::size_t i = 0; i < renames.size(); ++i) {
-            list.setNewName(i, decodeFileName(renames[i].second));
-        }
-        PosixFileSystem disk;
-        const std::unique_ptr<JournalFile> journal = journals.newJournal();
-        convertWithJournal(list, disk, *journal);
-        const std::string path = journal->path();
-        return path.substr(path.rfind('/') + 1);
+        return convertInFolder(files, renames, journals);
     }
 
     // The run taken back as 元に戻す does it, and marked undone.
