@@ -50,10 +50,16 @@ struct LeftItem {
 //
 // A finished run whose plan holds its items' identities gives back only what is still its
 // own: an item goes back only while the name the run left it under holds the very item it
-// moved (by identity); the others go to `left` when given, with the reason.
+// moved (by inode number where the file system keeps them, else by description: kind, size,
+// time of last change); the others go to `left` when given, with the reason.
 //
 //   run  a->b (a's identity 7)   disk b is 7: b->a    b is 9 (a new file): left, Replaced
 //                                nothing at b: left, Gone
+//   run  a->b on exFAT (a: file,  b: file, 3 bytes, same time: b->a
+//        3 bytes, changed at t)   b: file, 4 bytes (written since): left, Replaced
+//
+// Where the file system cannot tell what an item is (no inode number, no description), the
+// records decide, as for journals without identities.
 std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
                                          FileSystem& fileSystem,
                                          std::vector<LeftItem>* left = nullptr);
