@@ -17,21 +17,23 @@ JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journa
     : inner_(inner), journal_(journal), plan_(plan), planned_(std::move(planned)) {}
 
 JournalledFileSystem::~JournalledFileSystem() {
+    planEnded();
+}
+
+// The planning task has ended; its writes are seen from here on.
+void JournalledFileSystem::planEnded() {
     if (planned_.valid()) {
         planned_.wait();
     }
+    planJoined_ = true;
 }
 
 // What the planning task threw is thrown here, once.
 void JournalledFileSystem::waitForPlan() {
-    if (!planned_.valid()) {
-        planJoined_ = true;
-        return;
+    planEnded();
+    if (planned_.valid()) {
+        std::exchange(planned_, {}).get();
     }
-    std::future<void> planned = std::move(planned_);
-    planned.wait();
-    planJoined_ = true;
-    planned.get();
 }
 
 bool JournalledFileSystem::exists(TextView path) {
@@ -89,10 +91,7 @@ void JournalledFileSystem::begin() {
 }
 
 void JournalledFileSystem::end() {
-    if (planned_.valid()) {
-        planned_.wait();  // so that journalFailed() tells of the plan too when nothing moved
-    }
-    planJoined_ = true;
+    planEnded();  // so that journalFailed() tells of the plan too when nothing moved
     if (begun_) {
         journal_.endRun();
     }

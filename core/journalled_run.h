@@ -47,6 +47,7 @@ public:
 private:
     bool announced();
     bool tryMove(TextView from, TextView to);
+    void planEnded();
     void waitForPlan();
 
     FileSystem& inner_;

@@ -154,9 +154,6 @@ public:
     // names: the name the journal does not give it goes. Only the items that a run cut short
     // may have been moving: the last one its records reach, those after it, the parked ones.
     void settleHalfMoves(FileSystem& fileSystem) {
-        if (record_.finished) {
-            return;
-        }
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
             const bool mayHaveMoved = static_cast<std::ptrdiff_t>(i) >= reached_ ||
                                       TextView(r_.at[i]).ends_with(kParkingSuffix);
@@ -346,10 +343,6 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The places to restore (as placesToRestore() gives them), and which of them a look has just
 // found holding the run's item.

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -184,8 +183,7 @@ void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt) {
             item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
             if (!keepsInodeNumbers(bytes)) {
                 posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
-                                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                                    st.st_mtim.tv_nsec);
+                                posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
             }
         }
     }
@@ -212,8 +210,7 @@ bool JournalFile::keepsInodeNumbers(const std::string& path) {
     const std::string_view folder = folderWithSeparator(path);
     if (folder != keepsFolder_) {
         keepsFolder_ = folder;
-        struct statfs fs;
-        keeps_ = ::statfs(path.c_str(), &fs) == 0 && posix::inodeNumbersKept(fs);
+        keeps_ = posix::inodeNumbersKeptAt(path.c_str());
     }
     return keeps_;
 }

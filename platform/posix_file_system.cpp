@@ -202,12 +202,10 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
     }
     ItemIdentity item{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, 0};
     if ((st.stx_mask & STATX_BTIME) != 0) {
-        item.born =
-            static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+        item.born = posix::nanoseconds(st.stx_btime.tv_sec, st.stx_btime.tv_nsec);
     }
     posix::describe(item, st.stx_mode, st.stx_size,
-                    static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1000000000 +
-                        st.stx_mtime.tv_nsec);
+                    posix::nanoseconds(st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec));
     return item;
 }
 
@@ -230,10 +228,13 @@ bool posix::inodeNumbersKept(const struct statfs& fs) {
     }
 }
 
-bool PosixFileSystem::keepsIdentities(TextView path) {
+bool posix::inodeNumbersKeptAt(const char* path) {
     struct statfs fs;
-    return encodeFrom(path) && ::statfs(from_.bytes().c_str(), &fs) == 0 &&
-           posix::inodeNumbersKept(fs);
+    return ::statfs(path, &fs) == 0 && inodeNumbersKept(fs);
+}
+
+bool PosixFileSystem::keepsIdentities(TextView path) {
+    return encodeFrom(path) && posix::inodeNumbersKeptAt(from_.bytes().c_str());
 }
 
 bool PosixFileSystem::dropSecondName(TextView keep, TextView name) {

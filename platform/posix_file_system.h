@@ -12,6 +12,7 @@
 
 #include <sys/vfs.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/file_system.h"
@@ -67,6 +68,13 @@ bool moveByReservation(const char* from, const char* to, bool folder);
 // the same one in a folder's reading as in a look: ext4 (and ext2, ext3), xfs, btrfs, tmpfs.
 // FUSE ones may make the numbers up per mount or per look.
 bool inodeNumbersKept(const struct statfs& fs);
+// The same for the file system that holds `path` (false where it cannot be told).
+bool inodeNumbersKeptAt(const char* path);
+
+// A time a look gives (seconds and nanoseconds), in nanoseconds since the epoch.
+inline std::int64_t nanoseconds(std::int64_t seconds, std::int64_t nanoseconds) {
+    return seconds * 1'000'000'000 + nanoseconds;
+}
 
 // Sets the item's kind, size and time of last change from a look at it (st_mode or
 // stx_mode, the size, the time in nanoseconds since the epoch).

@@ -98,9 +98,6 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
     SharedProgress progress;
     const InputBlock block(window);
     QEventLoop loop;
-    // Set last by the worker and read once it has ended: what the work wrote is seen through
-    // this flag, in a way race checkers see too (QThread::wait's own lock is hidden in Qt).
-    std::atomic<bool> ended{false};
 
     std::unique_ptr<QProgressDialog> dialog;
     // Work that counts no steps shows a busy bar and its label alone.
@@ -144,10 +141,8 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
         figures.start();
     });
 
-    std::future<void> worker = startTask([&work, &progress, &ended] {
-        work(progress);
-        ended.store(true, std::memory_order_release);
-    });
+    // What the work wrote is seen once its future is ready (as race checkers see too).
+    std::future<void> worker = startTask([&work, &progress] { work(progress); });
     // The window's loop ends once the work has (also when it threw): the loop looks every few
     // milliseconds, which costs nothing to see and keeps the worker free of Qt's event queue.
     QTimer done;
@@ -160,8 +155,6 @@ void runLongWork(QWidget* window, const QString& label, Stopping stopping,
     done.start();
     loop.exec();
     worker.get();  // what the work threw is thrown here
-    [[maybe_unused]] const bool seen = ended.load(std::memory_order_acquire);
-    Q_ASSERT(seen);
 }
 
 }  // namespace numora

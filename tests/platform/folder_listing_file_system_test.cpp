@@ -69,7 +69,7 @@ ItemIdentity lookedAt(const std::string& path, bool described = false) {
     ItemIdentity item{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (described) {
         posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
-                        st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+                        posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
     }
     return item;
 }
