@@ -306,7 +306,7 @@ bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {
         return false;
     }
     const std::string& fromBytes = last_.bytes();
-    if (!posix::moveNoReplace(fromBytes.c_str(), to_.c_str())) {
+    if (!moves_.moveNoReplace(fromBytes, to_)) {
         lastMoveError_ = errno;
         // Something is not as the reading says (or the names are not valid there).
         forgetLast();

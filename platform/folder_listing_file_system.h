@@ -19,11 +19,11 @@
 //
 // The folders are read off the run's thread, by a task that the one that runs the Convert
 // starts (ui/convert_runner.cpp), so that the run prepares itself meanwhile (its record of the
-// items, its journal's plan); the first look or move waits for them. A folder is read when the list holds at least
-// `minimumItems` of its items and about as many as an eighth of its entries (judged from its
-// size on disk): reading a folder costs far less per name than a look per item, but a few
+// items, its journal's plan); the first look or move waits for them. A folder is read when the list
+// holds at least `minimumItems` of its items and about as many as an eighth of its entries (judged
+// from its size on disk): reading a folder costs far less per name than a look per item, but a few
 // items of a huge folder are looked at faster one by one. Moves are those of
-// PosixFileSystem.
+// PosixFileSystem, made through a handle on their folder (platform/folder_moves.h).
 //
 // Example: 100,000 listed files of one folder: one reading, then only renames; 3 listed files
 // of a folder of 100,000: three looks, as before.
@@ -41,6 +41,7 @@
 
 #include "core/entry_list.h"
 #include "core/file_system.h"
+#include "platform/folder_moves.h"
 #include "platform/known_identities.h"
 #include "platform/posix_file_system.h"
 
@@ -129,6 +130,7 @@ private:
     Folder* lastFolder_ = nullptr;  // the reading of its folder (when read)
     bool lastFolderKnown_ = false;
     std::string to_;
+    posix::FolderMoves moves_;
     int lastMoveError_ = 0;
 };
 

@@ -150,8 +150,12 @@ bool moveNoReplace(const char* from, const char* to) {
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
-    // The file system does not take the flag (or the names are not valid on it, which the
-    // fallbacks find out as well).
+    return moveWithoutTheFlag(from, to);
+}
+
+// The file system does not take the flag (or the names are not valid on it, which the
+// fallbacks find out as well).
+bool moveWithoutTheFlag(const char* from, const char* to) {
     struct stat st;
     if (::lstat(from, &st) != 0) {
         return false;
@@ -185,7 +189,7 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
         lastMoveError_ = EINVAL;
         return false;
     }
-    if (posix::moveNoReplace(from_.bytes().c_str(), to_.c_str())) {
+    if (moves_.moveNoReplace(from_.bytes(), to_)) {
         lastMoveError_ = 0;
         return true;
     }
@@ -209,8 +213,7 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
     return item;
 }
 
-void posix::describe(ItemIdentity& item, unsigned mode, std::uint64_t size,
-                     std::int64_t modified) {
+void posix::describe(ItemIdentity& item, unsigned mode, std::uint64_t size, std::int64_t modified) {
     item.kind = S_ISREG(mode) ? 'f' : S_ISDIR(mode) ? 'd' : S_ISLNK(mode) ? 'l' : 'o';
     item.size = size;
     item.modified = modified;

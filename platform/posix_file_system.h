@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/file_system.h"
+#include "platform/folder_moves.h"
 
 namespace numora {
 
@@ -56,6 +57,8 @@ bool makePrivateFolders(const std::string& folder);
 // The kernel's no-replace rename and its fallbacks, as described above. On false, errno says
 // why (EEXIST when something is at `to`).
 bool moveNoReplace(const char* from, const char* to);
+// The same after the no-replace rename answered EINVAL or ENOSYS: the fallbacks.
+bool moveWithoutTheFlag(const char* from, const char* to);
 
 // The two fallbacks on their own.
 enum class LinkMove { Moved, Refused, NoHardLinks };
@@ -97,7 +100,8 @@ private:
     bool encodeFrom(TextView path);
 
     posix::EncodedPath from_;
-    std::string to_;  // reused for every move
+    std::string to_;            // reused for every move
+    posix::FolderMoves moves_;  // a move in a folder goes through a handle on it
     int lastMoveError_ = 0;
 };
 

@@ -82,10 +82,20 @@ TEST(PosixFileSystem, MovesNeverReplace) {
          {"d/", "e/"}},
         {"folder with contents", Way::NoReplace, {"d/", "d/f"}, "d", "e", true, {"e/", "e/f=d/f"}},
         {"missing item", Way::NoReplace, {}, "a", "b", false, {}},
-        {"missing item, reserved: the reservation is taken away", Way::Reservation, {}, "a", "b",
-         false, {}},
-        {"missing folder, reserved: the reservation is taken away", Way::Reservation, {}, "d/",
-         "e", false, {}},
+        {"missing item, reserved: the reservation is taken away",
+         Way::Reservation,
+         {},
+         "a",
+         "b",
+         false,
+         {}},
+        {"missing folder, reserved: the reservation is taken away",
+         Way::Reservation,
+         {},
+         "d/",
+         "e",
+         false,
+         {}},
         {"file to a free name by link", Way::Link, {"a"}, "a", "b", true, {"b=a"}},
         {"link moved by link stays a link",
          Way::Link,
@@ -139,31 +149,38 @@ TEST(PosixFileSystem, MovesNeverReplace) {
          false,
          {"d/", "e/"}},
     };
+    // The no-replace rename is tried by path and through a handle on the folder.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        ScratchFolder folder;
-        createItems(folder.path(), c.before);
-        const std::string from = folder.path() + "/" + c.from;
-        const std::string to = folder.path() + "/" + c.to;
-        bool moved = false;
-        switch (c.way) {
-            case Way::NoReplace:
-                moved = posix::moveNoReplace(from.c_str(), to.c_str());
-                break;
-            case Way::Link:
-                moved = posix::moveByLink(from.c_str(), to.c_str()) == posix::LinkMove::Moved;
-                break;
-            case Way::Reservation: {
-                // A folder as the item reserves a folder ("d/" names a missing one).
-                struct stat st;
-                const bool folder = ::lstat(from.c_str(), &st) == 0 ? S_ISDIR(st.st_mode)
-                                                                    : from.back() == '/';
-                moved = posix::moveByReservation(from.c_str(), to.c_str(), folder);
-                break;
+        for (const bool throughFolder : {false, true}) {
+            if (throughFolder && c.way != Way::NoReplace) {
+                continue;
             }
+            SCOPED_TRACE(std::string(c.title) + (throughFolder ? ", through the folder" : ""));
+            ScratchFolder folder;
+            createItems(folder.path(), c.before);
+            const std::string from = folder.path() + "/" + c.from;
+            const std::string to = folder.path() + "/" + c.to;
+            bool moved = false;
+            switch (c.way) {
+                case Way::NoReplace:
+                    moved = throughFolder ? posix::FolderMoves().moveNoReplace(from, to)
+                                          : posix::moveNoReplace(from.c_str(), to.c_str());
+                    break;
+                case Way::Link:
+                    moved = posix::moveByLink(from.c_str(), to.c_str()) == posix::LinkMove::Moved;
+                    break;
+                case Way::Reservation: {
+                    // A folder as the item reserves a folder ("d/" names a missing one).
+                    struct stat st;
+                    const bool folder =
+                        ::lstat(from.c_str(), &st) == 0 ? S_ISDIR(st.st_mode) : from.back() == '/';
+                    moved = posix::moveByReservation(from.c_str(), to.c_str(), folder);
+                    break;
+                }
+            }
+            EXPECT_EQ(moved, c.moved);
+            EXPECT_EQ(listing(folder.path()), c.after);
         }
-        EXPECT_EQ(moved, c.moved);
-        EXPECT_EQ(listing(folder.path()), c.after);
     }
 }
 
