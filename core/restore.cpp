@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <numeric>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "core/journalled_run.h"
 #include "core/name_rules.h"
+#include "core/open_table.h"
 #include "core/path_parts.h"
 
 namespace numora {
@@ -28,6 +29,49 @@ struct Replay {
     std::vector<bool> seen;
 };
 
+// The item that stands at each path the run knows, one per path: an item that reaches a path
+// takes it from the item that stood there (which then stands nowhere the run knows). Each item
+// is filed under the hash of its path in `at`, in a flat table: no path is copied for it.
+class Holders {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    explicit Holders(const std::vector<Text>& at) : at_(at), table_(at.size()), hash_(at.size()) {}
+
+    // The item at `path`, or kNone.
+    std::size_t at(TextView path) const {
+        const std::uint32_t found =
+            table_.find(hashOf(path), [&](std::uint32_t j) { return at_[j] == path; });
+        return found == OpenTable::kNone ? kNone : found;
+    }
+    // Whether item i stands at its path in `at`.
+    bool holds(std::size_t i) const {
+        return table_.any(hash_[i], [&](std::uint32_t j) { return j == i; });
+    }
+    // Item i, not filed, now stands at its path in `at`.
+    void file(std::size_t i) {
+        const std::uint64_t hash = hashOf(at_[i]);
+        const std::uint32_t earlier =
+            table_.find(hash, [&](std::uint32_t j) { return at_[j] == at_[i]; });
+        if (earlier != OpenTable::kNone) {
+            table_.erase(hash, earlier);
+        }
+        table_.insert(hash, static_cast<std::uint32_t>(i));
+        hash_[i] = hash;
+    }
+    // Item i no longer stands at the path it was filed under (nothing when it stood nowhere).
+    void unfile(std::size_t i) { table_.erase(hash_[i], static_cast<std::uint32_t>(i)); }
+
+private:
+    static std::uint64_t hashOf(TextView path) {
+        return hashUnits(path, [](char16_t c) { return c; });
+    }
+
+    const std::vector<Text>& at_;
+    OpenTable table_;
+    std::vector<std::uint64_t> hash_;  // the hash each item was filed under last
+};
+
 // The run's journal played back over its plan: where each item is, as far as the journal knows.
 class Playback {
 public:
@@ -38,10 +82,9 @@ public:
           r_{std::vector<Text>(record.plan.size()),
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
              std::vector<bool>(record.plan.size()), std::vector<bool>(record.plan.size())} {
-        holder_.reserve(record.plan.size());
         for (std::size_t i = 0; i < record.plan.size(); ++i) {
             r_.at[i] = record.plan[i].path;
-            holder_.insert_or_assign(r_.at[i], i);
+            holders_.file(i);
         }
         findContents();
     }
@@ -51,9 +94,8 @@ public:
     void playMoves(LastMoveMade lastMoveMade) {
         for (std::size_t k = 0; k < record_.moves.size(); ++k) {
             const RunRecord::Move& move = record_.moves[k];
-            const auto it = holder_.find(move.from);
-            if (it != holder_.end()) {
-                reached_ = std::max<std::ptrdiff_t>(reached_, static_cast<std::ptrdiff_t>(it->second));
+            if (const std::size_t i = holders_.at(move.from); i != Holders::kNone) {
+                reached_ = std::max(reached_, static_cast<std::ptrdiff_t>(i));
             }
             if (move.refused ||
                 (!record_.finished && k + 1 == record_.moves.size() && !lastMoveMade(move))) {
@@ -128,8 +170,8 @@ public:
             if (fileSystem.exists(from)) {
                 return;
             }
-            const Text target = directoryPrefix(from, style_) +
-                                fileNamePart(record_.plan[i].target, style_);
+            const Text target =
+                directoryPrefix(from, style_) + fileNamePart(record_.plan[i].target, style_);
             Text parked = target + Text(kParkingSuffix);
             if (parkedToo && parked != from && fileSystem.exists(parked)) {
                 apply(from, parked, step++);
@@ -180,21 +222,15 @@ public:
     }
 
 private:
-    bool holds(std::size_t i) const {
-        const auto it = holder_.find(r_.at[i]);
-        return it != holder_.end() && it->second == i;
-    }
+    bool holds(std::size_t i) const { return holders_.holds(i); }
     // The item is where the plan found it (its folder may have moved).
     bool isHome(std::size_t i) const { return holds(i) && r_.lastMove[i] < 0; }
 
     // Item i found at `to`: a record saying another item is there is out of date.
     void relocate(std::size_t i, const Text& to, std::ptrdiff_t step) {
-        const Text from = std::move(r_.at[i]);
-        if (const auto it = holder_.find(from); it != holder_.end() && it->second == i) {
-            holder_.erase(it);
-        }
-        holder_.insert_or_assign(to, i);
-        r_.at[i] = to;
+        holders_.unfile(i);
+        const Text from = std::exchange(r_.at[i], to);
+        holders_.file(i);
         r_.lastMove[i] = step;
         if (enclosingFolder(from, style_) != enclosingFolder(to, style_)) {
             foldersChanged_ = true;
@@ -203,8 +239,8 @@ private:
     }
 
     void apply(const Text& from, const Text& to, std::ptrdiff_t step) {
-        if (const auto it = holder_.find(from); it != holder_.end()) {
-            relocate(it->second, to, step);
+        if (const std::size_t i = holders_.at(from); i != Holders::kNone) {
+            relocate(i, to, step);
         }
     }
 
@@ -222,8 +258,8 @@ private:
                 auto [it, added] = holdersOfFolder.try_emplace(folder);
                 if (added) {
                     for (TextView up = folder; !up.empty(); up = enclosingFolder(up, style_)) {
-                        if (const auto holder = holder_.find(Text(up)); holder != holder_.end()) {
-                            it->second.push_back(holder->second);
+                        if (const std::size_t holder = holders_.at(up); holder != Holders::kNone) {
+                            it->second.push_back(holder);
                         }
                     }
                 }
@@ -259,11 +295,11 @@ private:
             std::for_each(contents->second.begin(), contents->second.end(), look);
         }
         for (const std::size_t j : carried) {
-            holder_.erase(r_.at[j]);
+            holders_.unfile(j);
         }
         for (const std::size_t j : carried) {
             r_.at[j] = to + separator_ + r_.at[j].substr(inside.size());
-            holder_.insert_or_assign(r_.at[j], j);
+            holders_.file(j);
         }
     }
 
@@ -271,7 +307,7 @@ private:
     char16_t separator_;
     PathStyle style_;
     Replay r_;
-    std::unordered_map<Text, std::size_t> holder_;  // the item at each path the run knows
+    Holders holders_{r_.at};
     std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;  // see findContents()
     bool foldersChanged_ = false;  // an item went to another folder
     std::ptrdiff_t reached_ = -1;  // the last planned item a record names
@@ -303,8 +339,8 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
 // the run was put back already: the item is under its old name). Where the file system keeps
 // inode numbers, the item is known by its number (and an item made after the run began is
 // another one); elsewhere by its description, where the journal holds one.
-void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
-                        Replay& r, std::vector<LeftItem>* left) {
+void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem, Replay& r,
+                        std::vector<LeftItem>* left) {
     // Whether the folder looked at last keeps identities: most items share one folder.
     Text folder = u"\n";  // no folder's name
     bool folderKeeps = false;
@@ -384,16 +420,13 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
 // The file system, with the items that a look has just found where they are answered for
 // once without a second look (Convert looks at each item before it moves it). Any later
 // question about the same name, and every name a move leaves, get a real look.
+//
+// Convert asks about the places in their order: the place after the one asked about last is
+// compared first, and only a name out of that order is searched for (by a table made then).
 class LookedAtFileSystem final : public FileSystem {
 public:
-    LookedAtFileSystem(FileSystem& inner, const Places& places) : inner_(inner) {
-        seen_.reserve(places.moves.size());
-        for (std::size_t k = 0; k < places.moves.size(); ++k) {
-            if (places.seen[k]) {
-                seen_.insert(places.moves[k].path);
-            }
-        }
-    }
+    LookedAtFileSystem(FileSystem& inner, const Places& places)
+        : inner_(inner), places_(places.moves), unasked_(places.seen) {}
 
     bool exists(TextView path) override { return forget(path) || inner_.exists(path); }
     bool moveNoReplace(TextView from, TextView to) override {
@@ -413,11 +446,39 @@ public:
     int lastMoveError() const override { return inner_.lastMoveError(); }
 
 private:
-    // Whether the name was among those seen (it is not any more).
-    bool forget(TextView path) { return !seen_.empty() && seen_.erase(path) != 0; }
+    // Whether the name was among those seen and not asked about yet (it is asked about now).
+    bool forget(TextView path) {
+        const std::size_t k = placeOf(path);
+        if (k == kNone || !unasked_[k]) {
+            return false;
+        }
+        unasked_[k] = false;
+        return true;
+    }
 
+    std::size_t placeOf(TextView path) {
+        if (next_ < places_.size() && places_[next_].path == path) {
+            return next_++;
+        }
+        if (next_ > 0 && places_[next_ - 1].path == path) {
+            return next_ - 1;  // the move of the place just looked at
+        }
+        if (byPath_.empty()) {
+            byPath_.reserve(places_.size());
+            for (std::size_t k = 0; k < places_.size(); ++k) {
+                byPath_.emplace(places_[k].path, k);
+            }
+        }
+        const auto found = byPath_.find(path);
+        return found == byPath_.end() ? kNone : found->second;
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     FileSystem& inner_;
-    std::unordered_set<TextView> seen_;
+    const std::vector<PlannedMove>& places_;
+    std::vector<bool> unasked_;                         // seen by a look and not asked about since
+    std::size_t next_ = 0;                              // the place after the one asked about last
+    std::unordered_map<TextView, std::size_t> byPath_;  // made at the first name out of order
 };
 
 }  // namespace
