@@ -481,6 +481,31 @@ private:
     std::unordered_map<TextView, std::size_t> byPath_;  // made at the first name out of order
 };
 
+// The plan of an Undo, whose list holds one entry per place, in the same order: the move that
+// Convert plans for entry i (its old name in the folder where it stands now) is place i's own
+// where that folder also holds the old name, which is so unless a folder moved under it.
+class RestorePlan final : public PlanSource {
+public:
+    RestorePlan(const std::vector<PlannedMove>& places, PathStyle style)
+        : places_(places), inPlace_(places.size()) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            inPlace_[i] = folderWithSeparator(places[i].path, style) ==
+                          folderWithSeparator(places[i].target, style);
+        }
+    }
+    std::size_t size() const override { return places_.size(); }
+    PlannedMoveParts at(std::size_t i) const override {
+        return {places_[i].path, {}, places_[i].target};
+    }
+    std::size_t itemOfEntry(std::size_t entry) const override {
+        return entry < inPlace_.size() && inPlace_[entry] ? entry : kNoItem;
+    }
+
+private:
+    const std::vector<PlannedMove>& places_;
+    std::vector<bool> inPlace_;
+};
+
 }  // namespace
 
 std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle style,
@@ -584,7 +609,7 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     std::vector<LeftItem> notTheRunsOwn;
     const Places found = findPlaces(record, style, fileSystem, &notTheRunsOwn);
     const std::vector<PlannedMove>& places = found.moves;
-    const PlannedMoves plan(places);
+    const RestorePlan plan(places, style);
     LookedAtFileSystem lookedAt(fileSystem, found);
     JournalledFileSystem journalled(lookedAt, journal, plan,
                                     startPlanning(journal, RunKind::Restore, plan));

@@ -15,10 +15,10 @@
 
 #include "core/journalled_run.h"
 #include "core/restore.h"
+#include "journalled_convert.h"
 #include "platform/file_name_codec.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_export.h"
-#include "journalled_convert.h"
 #include "scratch_folder.h"
 
 namespace numora {
@@ -70,8 +70,8 @@ std::string reasons(const RestoreResult& result) {
     std::string out;
     for (const LeftItem& item : result.left) {
         const std::string at = encodeFileName(item.at);
-        out += at.substr(at.rfind('/') + 1) + ":" +
-               std::to_string(static_cast<int>(item.reason)) + " ";
+        out += at.substr(at.rfind('/') + 1) + ":" + std::to_string(static_cast<int>(item.reason)) +
+               " ";
     }
     return out;
 }
@@ -96,28 +96,33 @@ TEST_F(RunHistoryTest, UndoTakesBackOnlyWhatIsStillTheRunsOwn) {
              writeWholeFile(t.files + "/z", "new");
              return true;
          },
-         {"d/", "d/a=d/a", "d/b=d/b", "d/z=new"}, "z:" + replaced + " "},
+         {"d/", "d/a=d/a", "d/b=d/b", "d/z=new"},
+         "z:" + replaced + " "},
         {"a file made under an old name",
          [](RunHistoryTest& t) {
              writeWholeFile(t.files + "/c", "new");
              return true;
          },
-         {"d/", "d/a=d/a", "d/b=d/b", "d/c=new", "d/z=d/c"}, "z:" + taken + " "},
+         {"d/", "d/a=d/a", "d/b=d/b", "d/c=new", "d/z=d/c"},
+         "z:" + taken + " "},
         {"the renamed file replaced by a symbolic link",
          [](RunHistoryTest& t) {
              ::unlink((t.files + "/z").c_str());
              return ::symlink("x", (t.files + "/z").c_str()) == 0;
          },
-         {"d/", "d/a=d/a", "d/b=d/b", "d/z->x"}, "z:" + replaced + " "},
+         {"d/", "d/a=d/a", "d/b=d/b", "d/z->x"},
+         "z:" + replaced + " "},
         {"the folder renamed",
          [](RunHistoryTest& t) {
              return ::rename(t.files.c_str(), (t.scratch.path() + "/e").c_str()) == 0 &&
                     ::mkdir(t.files.c_str(), 0755) == 0;
          },
-         {"d/", "e/", "e/x=d/a", "e/y=d/b", "e/z=d/c"}, "x:" + gone + " y:" + gone + " z:" + gone + " "},
+         {"d/", "e/", "e/x=d/a", "e/y=d/b", "e/z=d/c"},
+         "x:" + gone + " y:" + gone + " z:" + gone + " "},
         {"a renamed file that cannot be renamed (immutable)",
          [](RunHistoryTest& t) { return setImmutable(t.files + "/z", true); },
-         {"d/", "d/a=d/a", "d/b=d/b", "d/z=d/c"}, "z:" + refused + " "},
+         {"d/", "d/a=d/a", "d/b=d/b", "d/z=d/c"},
+         "z:" + refused + " "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +153,8 @@ TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
     const std::string second = convert({{"x", "p"}});
     RestoreResult result = undo(first);
     EXPECT_EQ(listing(files), (std::vector<std::string>{"b=d/b", "c=d/c", "p=d/a"}));
-    EXPECT_EQ(reasons(result), "x:" + std::to_string(static_cast<int>(LeftItem::Reason::Gone)) + " ");
+    EXPECT_EQ(reasons(result),
+              "x:" + std::to_string(static_cast<int>(LeftItem::Reason::Gone)) + " ");
 
     result = undo(second);
     EXPECT_FALSE(result.someLeft);
@@ -163,6 +169,32 @@ TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
 
 // 書き出し...: one line per item moved, Japanese as it is, a byte that is not UTF-8 as U+FFFD
 // (as the list shows it); an item the run could not move is not among them.
+// The journal of an Undo says each move as it was made, also for an item whose folder moved
+// under it: the file goes back to its old name where it stands, then its folder goes back.
+TEST_F(RunHistoryTest, TheUndosJournalRecordsEachMoveAsMade) {
+    createItems(files, {"e/", "e/f"});
+    const std::string name = convert({{"e", "e2"}, {"e/f", "g"}});
+    const std::unique_ptr<JournalFile> run = journals.take(name);
+    RunRecord record;
+    JournalState state{};
+    ASSERT_TRUE(run != nullptr && run->read(record, state));
+    PosixFileSystem disk;
+    const std::unique_ptr<JournalFile> journal = journals.newJournal();
+    const RestoreResult result =
+        restoreRun(record, PathStyle::Posix, disk, *journal, [&run] { run->markUndone(); });
+    EXPECT_FALSE(result.someLeft);
+    EXPECT_EQ(listing(files),
+              (std::vector<std::string>{"a=d/a", "b=d/b", "c=d/c", "e/", "e/f=e/f"}));
+    RunRecord undone;
+    ASSERT_TRUE(journal->read(undone, state));
+    std::vector<std::string> moves;
+    for (const RunRecord::Move& move : undone.moves) {
+        moves.push_back(encodeFileName(move.from).substr(files.size()) + " -> " +
+                        encodeFileName(move.to).substr(files.size()));
+    }
+    EXPECT_EQ(moves, (std::vector<std::string>{"/e2/g -> /e2/f", "/e2 -> /e"}));
+}
+
 TEST(RunExport, WritesTheRunsPairsAsUtf8Text) {
     ScratchFolder scratch;
     RunRecord record;
