@@ -64,8 +64,9 @@ bool sameCaseKey(TextView a, TextView b) {
     return true;
 }
 
-ItemPlaces::ItemPlaces(const EntryList& list)
-    : owner_(list.size()), claims_(list.size()), claimHash_(list.size()) {
+// Room for each entry's claim and about one move each, so that the table does not grow during
+// a run.
+ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), claims_(2 * list.size()) {
     const PathStyle style = list.pathStyle();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::size_t hash = caseKeyHash(list.path(i));
@@ -73,7 +74,6 @@ ItemPlaces::ItemPlaces(const EntryList& list)
             claims_.findOrInsert(hash, static_cast<std::uint32_t>(i),
                                  [&](std::uint32_t j) { return list.path(j) == list.path(i); });
         owner_[i] = earlier == OpenTable::kNone ? i : earlier;
-        claimHash_[i] = static_cast<std::uint32_t>(hash);
     }
 
     // The listed folders that hold each folder of a listed path, found once per folder.
@@ -122,11 +122,6 @@ void ItemPlaces::claim(const EntryList& list, std::size_t i) {
 
 void ItemPlaces::claim(std::size_t i, std::uint64_t hash) {
     claims_.insert(hash, static_cast<std::uint32_t>(i));
-    claimHash_[i] = static_cast<std::uint32_t>(hash);
-}
-
-void ItemPlaces::release(std::size_t i) {
-    claims_.erase(claimHash_[i], static_cast<std::uint32_t>(i));
 }
 
 void ItemPlaces::noteFolders(TextView path, PathStyle style) {
@@ -165,7 +160,6 @@ void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toK
                         std::vector<bool>& changed) {
     const auto inside = contents_.find(i);
     const Text from = inside == contents_.end() ? Text() : list.path(i);
-    release(i);
     list.setPathOnly(i, std::move(to));
     claim(i, toKey);
     changed[i] = true;
@@ -178,7 +172,6 @@ void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toK
         if (path.compare(0, from.size(), from) != 0) {
             continue;  // every earlier move of the folder took it along, so not reached
         }
-        release(e);
         list.setPathOnly(e, now + path.substr(from.size()));
         claim(list, e);
         noteFolders(list.path(e), list.pathStyle());

@@ -61,7 +61,6 @@ private:
 
     void claim(const EntryList& list, std::size_t i);
     void claim(std::size_t i, std::uint64_t hash);
-    void release(std::size_t i);
     void noteFolders(TextView path, PathStyle style);
     bool folderHoldsClaim(const EntryList& list, std::size_t i, TextView folder,
                           FileSystem& fileSystem) const;
@@ -70,9 +69,11 @@ private:
 
     // The claims: each owner filed under the case-key hash of the path it claims, one
     // number per claim, so owners whose paths share a hash are filed each. Tens of thousands
-    // of claims change in a run: a look at a flat table each.
+    // of claims change in a run: a look at a flat table each. An owner that moves is filed
+    // under its new path's hash and stays filed under the old one, where the comparison of
+    // its path, which the lookups make anyway, passes it by: a claim is what an owner's path
+    // says now.
     OpenTable claims_;
-    std::vector<std::uint32_t> claimHash_;  // the hash each owner is filed under
 
     // Hashes of the case keys of every folder that holds or held a claimed path.
     std::unordered_set<std::size_t> folders_;
