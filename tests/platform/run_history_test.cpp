@@ -50,20 +50,23 @@ public:
         return convertInFolder(files, renames, journals);
     }
 
-    // The run taken back as 元に戻す does it, and marked undone.
+    // The run taken back as 元に戻す does it, and marked undone; the Undo's own journal is
+    // kept in undoJournal.
     RestoreResult undo(const std::string& name) {
         const std::unique_ptr<JournalFile> run = journals.take(name);
         RunRecord record;
         JournalState state{};
         EXPECT_TRUE(run != nullptr && run->read(record, state));
         PosixFileSystem disk;
-        const std::unique_ptr<JournalFile> journal = journals.newJournal();
-        return restoreRun(record, PathStyle::Posix, disk, *journal, [&run] { run->markUndone(); });
+        undoJournal = journals.newJournal();
+        return restoreRun(record, PathStyle::Posix, disk, *undoJournal,
+                          [&run] { run->markUndone(); });
     }
 
     ScratchFolder scratch;
     std::string files;
     JournalFolder journals{scratch.path() + "/journals"};
+    std::unique_ptr<JournalFile> undoJournal;
 };
 
 std::string reasons(const RestoreResult& result) {
@@ -167,26 +170,16 @@ TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
     EXPECT_FALSE(anyUndoableRun(journals));
 }
 
-// 書き出し...: one line per item moved, Japanese as it is, a byte that is not UTF-8 as U+FFFD
-// (as the list shows it); an item the run could not move is not among them.
 // The journal of an Undo says each move as it was made, also for an item whose folder moved
 // under it: the file goes back to its old name where it stands, then its folder goes back.
 TEST_F(RunHistoryTest, TheUndosJournalRecordsEachMoveAsMade) {
     createItems(files, {"e/", "e/f"});
-    const std::string name = convert({{"e", "e2"}, {"e/f", "g"}});
-    const std::unique_ptr<JournalFile> run = journals.take(name);
-    RunRecord record;
-    JournalState state{};
-    ASSERT_TRUE(run != nullptr && run->read(record, state));
-    PosixFileSystem disk;
-    const std::unique_ptr<JournalFile> journal = journals.newJournal();
-    const RestoreResult result =
-        restoreRun(record, PathStyle::Posix, disk, *journal, [&run] { run->markUndone(); });
-    EXPECT_FALSE(result.someLeft);
+    EXPECT_FALSE(undo(convert({{"e", "e2"}, {"e/f", "g"}})).someLeft);
     EXPECT_EQ(listing(files),
               (std::vector<std::string>{"a=d/a", "b=d/b", "c=d/c", "e/", "e/f=e/f"}));
     RunRecord undone;
-    ASSERT_TRUE(journal->read(undone, state));
+    JournalState state{};
+    ASSERT_TRUE(undoJournal->read(undone, state));
     std::vector<std::string> moves;
     for (const RunRecord::Move& move : undone.moves) {
         moves.push_back(encodeFileName(move.from).substr(files.size()) + " -> " +
@@ -195,6 +188,8 @@ TEST_F(RunHistoryTest, TheUndosJournalRecordsEachMoveAsMade) {
     EXPECT_EQ(moves, (std::vector<std::string>{"/e2/g -> /e2/f", "/e2 -> /e"}));
 }
 
+// 書き出し...: one line per item moved, Japanese as it is, a byte that is not UTF-8 as U+FFFD
+// (as the list shows it); an item the run could not move is not among them.
 TEST(RunExport, WritesTheRunsPairsAsUtf8Text) {
     ScratchFolder scratch;
     RunRecord record;
