@@ -27,6 +27,8 @@ struct Replay {
     std::vector<bool> tracked;
     // Whether a look has just found the item at `at`, not a link (keepOnlyTheRunsOwn()).
     std::vector<bool> seen;
+    // What that look found, links included (else unknown).
+    std::vector<ItemIdentity> identity;
 };
 
 // The item that stands at each path the run knows, one per path: an item that reaches a path
@@ -81,7 +83,8 @@ public:
           style_(style),
           r_{std::vector<Text>(record.plan.size()),
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
-             std::vector<bool>(record.plan.size()), std::vector<bool>(record.plan.size())} {
+             std::vector<bool>(record.plan.size()), std::vector<bool>(record.plan.size()),
+             std::vector<ItemIdentity>(record.plan.size())} {
         for (std::size_t i = 0; i < record.plan.size(); ++i) {
             r_.at[i] = record.plan[i].path;
             holders_.file(i);
@@ -364,6 +367,7 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
         const ItemIdentity now = fileSystem.identity(r.at[i]);
         if (isTheRunsItem(now)) {
             r.seen[i] = now.described() && now.kind != 'l';
+            r.identity[i] = now;
             continue;
         }
         const bool somethingThere = now.known() || now.described();
@@ -385,6 +389,7 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
 struct Places {
     std::vector<PlannedMove> moves;
     std::vector<bool> seen;
+    std::vector<ItemIdentity> identities;  // Replay::identity
 };
 
 Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
@@ -412,6 +417,7 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
         if (r.tracked[i] && r.at[i] != home) {
             places.moves.push_back({std::move(r.at[i]), home});
             places.seen.push_back(r.seen[i]);
+            places.identities.push_back(r.identity[i]);
         }
     }
     return places;
@@ -483,14 +489,15 @@ private:
 
 // The plan of an Undo, whose list holds one entry per place, in the same order: the move that
 // Convert plans for entry i (its old name in the folder where it stands now) is place i's own
-// where that folder also holds the old name, which is so unless a folder moved under it.
+// where that folder also holds the old name, which is so unless a folder moved under it. The
+// identity check has just looked at most items: the journal takes their identities from it.
 class RestorePlan final : public PlanSource {
 public:
-    RestorePlan(const std::vector<PlannedMove>& places, PathStyle style)
-        : places_(places), inPlace_(places.size()) {
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            inPlace_[i] = folderWithSeparator(places[i].path, style) ==
-                          folderWithSeparator(places[i].target, style);
+    RestorePlan(const Places& places, PathStyle style)
+        : places_(places.moves), identities_(places.identities), inPlace_(places_.size()) {
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            inPlace_[i] = folderWithSeparator(places_[i].path, style) ==
+                          folderWithSeparator(places_[i].target, style);
         }
     }
     std::size_t size() const override { return places_.size(); }
@@ -500,9 +507,17 @@ public:
     std::size_t itemOfEntry(std::size_t entry) const override {
         return entry < inPlace_.size() && inPlace_[entry] ? entry : kNoItem;
     }
+    bool knownIdentity(std::size_t i, ItemIdentity& out) const override {
+        if (i >= identities_.size() || !identities_[i].known()) {
+            return false;
+        }
+        out = identities_[i];
+        return true;
+    }
 
 private:
     const std::vector<PlannedMove>& places_;
+    const std::vector<ItemIdentity>& identities_;
     std::vector<bool> inPlace_;
 };
 
@@ -609,7 +624,7 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     std::vector<LeftItem> notTheRunsOwn;
     const Places found = findPlaces(record, style, fileSystem, &notTheRunsOwn);
     const std::vector<PlannedMove>& places = found.moves;
-    const RestorePlan plan(places, style);
+    const RestorePlan plan(found, style);
     LookedAtFileSystem lookedAt(fileSystem, found);
     JournalledFileSystem journalled(lookedAt, journal, plan,
                                     startPlanning(journal, RunKind::Restore, plan));

@@ -169,6 +169,13 @@ public:
         (void)entry;
         return kNoItem;
     }
+    // The identity of item i's item, where the run has just looked at it (an Undo, whose check
+    // of each item looks): true and `out` set. False: the journal finds it out itself.
+    virtual bool knownIdentity(std::size_t i, ItemIdentity& out) const {
+        (void)i;
+        (void)out;
+        return false;
+    }
 };
 
 // A plan held as PlannedMoves.

@@ -174,9 +174,16 @@ std::size_t JournalFile::addName(std::string& out, std::string_view bytes) {
 // follows: " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
 // The path as the run's list gives it starts at `asGivenAt` (after the working folder put
 // before a relative one): that is what the known identities are looked up by.
-void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt) {
+void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
+                                 const PlanSource& plan, std::size_t i) {
     ItemIdentity item;
-    if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
+    if (plan.knownIdentity(i, item)) {
+        // Described where the file system does not keep inode numbers, as a look here would.
+        const std::string bytes(path);
+        item = keepsInodeNumbers(bytes)
+                   ? ItemIdentity{item.device, item.inode}
+                   : ItemIdentity{item.device, item.inode, 0, item.kind, item.size, item.modified};
+    } else if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
         const std::string bytes(path);
         struct stat st {};
         if (::lstat(bytes.c_str(), &st) == 0) {
@@ -302,7 +309,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         const std::string_view record(names.data() + start, named[i].end - start);
         PlannedBytes& bytes = planned_[i];
         buffer_.assign(record);
-        appendIdentity(record.substr(bytes.pathAt, bytes.pathSize), named[i].asGivenAt);
+        appendIdentity(record.substr(bytes.pathAt, bytes.pathSize), named[i].asGivenAt, plan, i);
         buffer_ += '\n';
         bytes.pathAt += used_;
         bytes.targetAt += used_;

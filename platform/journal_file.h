@@ -43,8 +43,8 @@
 #include <vector>
 
 #include "core/run_journal.h"
-#include "platform/known_identities.h"
 #include "platform/journal_reader.h"
+#include "platform/known_identities.h"
 
 namespace numora {
 
@@ -104,13 +104,14 @@ private:
     bool setState(char state);
     void fail(int error);
     std::size_t appendAbsolute(std::string& out, TextView path);
-    void appendIdentity(std::string_view path, std::size_t asGivenAt);
+    void appendIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
+                        std::size_t i);
     bool keepsInodeNumbers(const std::string& path);
 
     std::string folder_;
     std::string path_;
-    std::string name_;    // the file's name, without the dot that hides it
-    std::string hidden_;  // the hidden file's path until the run begins
+    std::string name_;           // the file's name, without the dot that hides it
+    std::string hidden_;         // the hidden file's path until the run begins
     std::string workingFolder_;  // its bytes with a final '/', once a relative path needs it
     const KnownIdentities* known_ = nullptr;
     std::string keepsFolder_ = "\n";  // the folder keepsInodeNumbers() asked about last
@@ -120,10 +121,10 @@ private:
     char* map_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
-    std::size_t ready_ = 0;  // the pages below are writable without a fault
+    std::size_t ready_ = 0;        // the pages below are writable without a fault
     std::size_t writtenBack_ = 0;  // the pages below are on their way to the disk
-    std::string buffer_;     // reused for every record
-    std::string from_;       // a move's names, encoded
+    std::string buffer_;           // reused for every record
+    std::string from_;             // a move's names, encoded
     std::string to_;
 
     // Where each planned move's names lie in the file: the path, and the target (the new

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -186,6 +187,14 @@ TEST_F(RunHistoryTest, TheUndosJournalRecordsEachMoveAsMade) {
                         encodeFileName(move.to).substr(files.size()));
     }
     EXPECT_EQ(moves, (std::vector<std::string>{"/e2/g -> /e2/f", "/e2 -> /e"}));
+    // Its plan names each item by the identity the check before it found.
+    ASSERT_EQ(undone.plan.size(), 2u);
+    for (const auto& [k, now] : {std::pair<std::size_t, std::string>{0, "/e/f"}, {1, "/e"}}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((files + now).c_str(), &st), 0);
+        EXPECT_EQ(undone.plan[k].identity.device, static_cast<std::uint64_t>(st.st_dev)) << now;
+        EXPECT_EQ(undone.plan[k].identity.inode, static_cast<std::uint64_t>(st.st_ino)) << now;
+    }
 }
 
 // 書き出し...: one line per item moved, Japanese as it is, a byte that is not UTF-8 as U+FFFD
