@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "core/run_journal.h"
 #include "core/text.h"
@@ -38,6 +39,17 @@ public:
     virtual ItemIdentity identity(TextView path) {
         (void)path;
         return {};
+    }
+
+    // identity() of each path, in their order: the check of a whole run's items before Undo.
+    // A file system may look at several at once.
+    virtual std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) {
+        std::vector<ItemIdentity> found;
+        found.reserve(paths.size());
+        for (const TextView path : paths) {
+            found.push_back(identity(path));
+        }
+        return found;
     }
 
     // Whether the file system that holds `path` keeps an item's identity for as long as the

@@ -344,27 +344,39 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
 // another one); elsewhere by its description, where the journal holds one.
 void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem, Replay& r,
                         std::vector<LeftItem>* left) {
-    // Whether the folder looked at last keeps identities: most items share one folder.
-    Text folder = u"\n";  // no folder's name
-    bool folderKeeps = false;
+    // The items to look at, with whether their folder keeps identities (asked once for each
+    // folder in a row: most items share one); then all the looks, at once.
+    std::vector<std::size_t> looked;
+    std::vector<bool> keeps;
+    std::vector<TextView> paths;
+    Text lastFolder = u"\n";  // no folder's name
+    bool lastFolderKeeps = false;
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         const ItemIdentity& planned = record.plan[i].identity;
         if (!r.tracked[i] || r.at[i] == oldName(record, i) ||
             (!planned.known() && !planned.described())) {
             continue;
         }
-        if (Text itsFolder = directoryPrefix(r.at[i], style); itsFolder != folder) {
-            folder = std::move(itsFolder);
-            folderKeeps = fileSystem.keepsIdentities(folder);
+        if (Text itsFolder = directoryPrefix(r.at[i], style); itsFolder != lastFolder) {
+            lastFolder = std::move(itsFolder);
+            lastFolderKeeps = fileSystem.keepsIdentities(lastFolder);
         }
-        if (!folderKeeps && !planned.described()) {
-            continue;
+        if (lastFolderKeeps || planned.described()) {
+            looked.push_back(i);
+            keeps.push_back(lastFolderKeeps);
+            paths.push_back(r.at[i]);
         }
+    }
+    const std::vector<ItemIdentity> found = fileSystem.identities(paths);
+    for (std::size_t k = 0; k < looked.size(); ++k) {
+        const std::size_t i = looked[k];
+        const bool folderKeeps = keeps[k];
+        const ItemIdentity& planned = record.plan[i].identity;
         const auto isTheRunsItem = [&](const ItemIdentity& now) {
             return folderKeeps ? sameItemOfRun(now, planned, record.began)
                                : sameDescription(now, planned);
         };
-        const ItemIdentity now = fileSystem.identity(r.at[i]);
+        const ItemIdentity& now = found[k];
         if (isTheRunsItem(now)) {
             r.seen[i] = now.described() && now.kind != 'l';
             r.identity[i] = now;
@@ -552,11 +564,12 @@ bool needsRestoring(const RunRecord& record, PathStyle style) {
     return !itemsAway(record, style).empty();
 }
 
-RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
-                           FileSystem& fileSystem, WorkProgress& progress) {
-    RestoreResult result;
-    // Each item takes back its old name in the folder that holds it; a listed folder that goes
-    // back takes the items inside it along (Convert's own rule), so the order does not matter.
+namespace {
+
+// The list that puts the places back: each item takes back its old name in the folder that
+// holds it; a listed folder that goes back takes the items inside it along (Convert's own
+// rule), so the order does not matter.
+EntryList restoreList(const std::vector<PlannedMove>& places, PathStyle style) {
     EntryList list(style);
     for (const PlannedMove& place : places) {
         list.appendPath(place.path);
@@ -565,6 +578,12 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
     for (std::size_t i = 0; i < places.size(); ++i) {
         list.setNewName(i, fileNamePart(places[i].target, style));
     }
+    return list;
+}
+
+RestoreResult restoreListed(EntryList& list, const std::vector<PlannedMove>& places,
+                            PathStyle style, FileSystem& fileSystem, WorkProgress& progress) {
+    RestoreResult result;
     const ConvertResult converted = convertEntries(list, fileSystem, progress);
     if (converted.outcomes.size() != places.size()) {
         // Refused as a whole: some old name is empty (not a journal this program wrote).
@@ -605,6 +624,14 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
     return result;
 }
 
+}  // namespace
+
+RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle style,
+                           FileSystem& fileSystem, WorkProgress& progress) {
+    EntryList list = restoreList(places, style);
+    return restoreListed(list, places, style, fileSystem, progress);
+}
+
 void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileSystem) {
     if (record.finished) {
         return;  // every move of a finished run was whole
@@ -628,6 +655,7 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     LookedAtFileSystem lookedAt(fileSystem, found);
     JournalledFileSystem journalled(lookedAt, journal, plan,
                                     startPlanning(journal, RunKind::Restore, plan));
+    EntryList list = restoreList(places, style);  // while the plan is written
     journalled.begin();
     if (journalled.journalFailed()) {
         RestoreResult refused;
@@ -638,7 +666,7 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     if (planRecorded) {
         planRecorded();
     }
-    RestoreResult result = restoreItems(places, style, journalled, progress);
+    RestoreResult result = restoreListed(list, places, style, journalled, progress);
     result.left.insert(result.left.begin(), notTheRunsOwn.begin(), notTheRunsOwn.end());
     result.someLeft = result.someLeft || !notTheRunsOwn.empty();
     result.journalFailed = journalled.journalFailed();

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "core/background_task.h"
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 #include "platform/file_name_codec.h"
@@ -197,10 +198,12 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
     return false;
 }
 
-ItemIdentity PosixFileSystem::identity(TextView path) {
+namespace {
+
+// The identity of the item at the path's bytes, from one look.
+ItemIdentity identityAt(const char* path) {
     struct statx st {};
-    if (!encodeFrom(path) ||
-        ::statx(AT_FDCWD, from_.bytes().c_str(), AT_SYMLINK_NOFOLLOW,
+    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW,
                 STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME, &st) != 0) {
         return {};
     }
@@ -211,6 +214,38 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
     posix::describe(item, st.stx_mode, st.stx_size,
                     posix::nanoseconds(st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec));
     return item;
+}
+
+// identityAt() of paths [begin, end) into found.
+void lookAt(const std::vector<TextView>& paths, std::size_t begin, std::size_t end,
+            std::vector<ItemIdentity>& found) {
+    std::string bytes;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (posix::encodePath(paths[i], bytes)) {
+            found[i] = identityAt(bytes.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+ItemIdentity PosixFileSystem::identity(TextView path) {
+    return encodeFrom(path) ? identityAt(from_.bytes().c_str()) : ItemIdentity{};
+}
+
+// Each look waits on the disk or the kernel's caches alone: two threads take half the time.
+std::vector<ItemIdentity> PosixFileSystem::identities(const std::vector<TextView>& paths) {
+    constexpr std::size_t kWorthAHelper = 1024;
+    std::vector<ItemIdentity> found(paths.size());
+    if (paths.size() < kWorthAHelper) {
+        lookAt(paths, 0, paths.size(), found);
+        return found;
+    }
+    const std::size_t half = paths.size() / 2;
+    std::future<void> second = startTask([&] { lookAt(paths, half, paths.size(), found); });
+    lookAt(paths, 0, half, found);
+    second.get();
+    return found;
 }
 
 void posix::describe(ItemIdentity& item, unsigned mode, std::uint64_t size, std::int64_t modified) {

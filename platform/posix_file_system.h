@@ -91,6 +91,8 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     bool dropSecondName(TextView keep, TextView name) override;
     ItemIdentity identity(TextView path) override;
+    // Looks at the second half of the paths on a helper meanwhile.
+    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override;
     // By posix::inodeNumbersKept.
     bool keepsIdentities(TextView path) override;
     int lastMoveError() const override { return lastMoveError_; }

@@ -192,6 +192,35 @@ TEST(PosixFileSystem, FoldersHaveNoHardLinks) {
     EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"d/"});
 }
 
+// The check before Undo looks at a whole run's items at once, on two threads where there are
+// many: each path gets the identity of its own item, missing ones none.
+TEST(PosixFileSystem, ManyIdentitiesAtOnceAreEachPathsOwn) {
+    ScratchFolder folder;
+    const Text root(folder.path().begin(), folder.path().end());  // ASCII temporary path
+    std::vector<Text> texts;
+    for (int i = 0; i < 2500; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        if (i % 7 != 3) {
+            createItems(folder.path(), {name});
+        }
+        texts.push_back(root + u"/" + Text(name.begin(), name.end()));
+    }
+    const std::vector<TextView> paths(texts.begin(), texts.end());
+    PosixFileSystem fileSystem;
+    const std::vector<ItemIdentity> found = fileSystem.identities(paths);
+    ASSERT_EQ(found.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        struct stat st {};
+        const std::string bytes(texts[i].begin(), texts[i].end());
+        if (::lstat(bytes.c_str(), &st) != 0) {
+            EXPECT_FALSE(found[i].known()) << bytes;
+            continue;
+        }
+        EXPECT_EQ(found[i].inode, static_cast<std::uint64_t>(st.st_ino)) << bytes;
+        EXPECT_EQ(found[i].device, static_cast<std::uint64_t>(st.st_dev)) << bytes;
+    }
+}
+
 // Texts go to the system through the file-name codec; one with U+0000 names nothing.
 TEST(PosixFileSystem, TextPathsAreEncodedLosslessly) {
     ScratchFolder folder;
