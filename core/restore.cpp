@@ -357,8 +357,9 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
             (!planned.known() && !planned.described())) {
             continue;
         }
-        if (Text itsFolder = directoryPrefix(r.at[i], style); itsFolder != lastFolder) {
-            lastFolder = std::move(itsFolder);
+        if (const TextView itsFolder = folderWithSeparator(r.at[i], style);
+            itsFolder != lastFolder) {
+            lastFolder = itsFolder;
             lastFolderKeeps = fileSystem.keepsIdentities(lastFolder);
         }
         if (lastFolderKeeps || planned.described()) {
@@ -506,15 +507,21 @@ private:
 class RestorePlan final : public PlanSource {
 public:
     RestorePlan(const Places& places, PathStyle style)
-        : places_(places.moves), identities_(places.identities), inPlace_(places_.size()) {
+        : places_(places.moves),
+          identities_(places.identities),
+          style_(style),
+          inPlace_(places_.size()) {
         for (std::size_t i = 0; i < places_.size(); ++i) {
             inPlace_[i] = folderWithSeparator(places_[i].path, style) ==
                           folderWithSeparator(places_[i].target, style);
         }
     }
     std::size_t size() const override { return places_.size(); }
+    // The target as its folder and name: where that is the item's own folder, the journal
+    // writes the name alone.
     PlannedMoveParts at(std::size_t i) const override {
-        return {places_[i].path, {}, places_[i].target};
+        const TextView target = places_[i].target;
+        return {places_[i].path, folderWithSeparator(target, style_), namePart(target, style_)};
     }
     std::size_t itemOfEntry(std::size_t entry) const override {
         return entry < inPlace_.size() && inPlace_[entry] ? entry : kNoItem;
@@ -530,6 +537,7 @@ public:
 private:
     const std::vector<PlannedMove>& places_;
     const std::vector<ItemIdentity>& identities_;
+    PathStyle style_;
     std::vector<bool> inPlace_;
 };
 
