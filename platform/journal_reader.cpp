@@ -162,7 +162,7 @@ private:
 // A name the program can have given an item: not empty, no '/' nor zero, not "." or "..".
 bool isItemName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; });
 }
 
 // A path as the program writes it: absolute from version 3 on, with an item's name at its end.
@@ -213,9 +213,11 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
             if (!record.moves.empty() || !isPath(from) || !isItemName(to)) {
                 return false;
             }
-            std::string target(folderWithSeparator(from));
-            target += to;
-            record.plan.push_back({decodeFileName(from), decodeFileName(target), identity});
+            // The folder's bytes end at a '/', so they decode on their own.
+            Text path = decodeFileName(from);
+            Text target = path.substr(0, folderWithSeparator(path, PathStyle::Posix).size());
+            target += decodeFileName(to);
+            record.plan.push_back({std::move(path), std::move(target), identity});
         } else if (code == 'p') {
             // A Convert renames its items in their own folders.
             if (!record.moves.empty() || !isPath(from) || !isPath(to) ||
