@@ -179,8 +179,7 @@ void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
     ItemIdentity item;
     if (plan.knownIdentity(i, item)) {
         // Described where the file system does not keep inode numbers, as a look here would.
-        const std::string bytes(path);
-        item = keepsInodeNumbers(bytes)
+        item = keepsInodeNumbers(path)
                    ? ItemIdentity{item.device, item.inode}
                    : ItemIdentity{item.device, item.inode, 0, item.kind, item.size, item.modified};
     } else if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
@@ -213,11 +212,11 @@ void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
 
 // Whether the file system holding the item at `path` keeps inode numbers; asked once for each
 // folder in a row.
-bool JournalFile::keepsInodeNumbers(const std::string& path) {
+bool JournalFile::keepsInodeNumbers(std::string_view path) {
     const std::string_view folder = folderWithSeparator(path);
     if (folder != keepsFolder_) {
         keepsFolder_ = folder;
-        keeps_ = posix::inodeNumbersKeptAt(path.c_str());
+        keeps_ = posix::inodeNumbersKeptAt(std::string(path).c_str());
     }
     return keeps_;
 }

@@ -106,7 +106,7 @@ private:
     std::size_t appendAbsolute(std::string& out, TextView path);
     void appendIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
                         std::size_t i);
-    bool keepsInodeNumbers(const std::string& path);
+    bool keepsInodeNumbers(std::string_view path);
 
     std::string folder_;
     std::string path_;
