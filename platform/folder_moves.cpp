@@ -1,10 +1,7 @@
 #include "platform/folder_moves.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "core/path_parts.h"
 #include "platform/posix_file_system.h"
@@ -63,20 +60,12 @@ bool FolderMoves::moveNoReplace(const std::string& from, const std::string& to) 
     const std::string_view toName = namePart(to);
     const bool sameFolder = !folder.empty() && folderWithSeparator(to) == folder &&
                             isPlainName(fromName) && isPlainName(toName);
-    bool moved = false;
-    if (sameFolder && holdFolder(folder)) {
-        // The names are the ends of the NUL-terminated paths.
-        if (::renameat2(fd_, from.c_str() + folder.size(), fd_, to.c_str() + folder.size(),
-                        RENAME_NOREPLACE) == 0) {
-            moved = true;
-        } else if (errno == EINVAL || errno == ENOSYS) {
-            moved = moveWithoutTheFlag(from.c_str(), to.c_str());
-        } else {
-            return false;
-        }
-    } else {
-        moved = posix::moveNoReplace(from.c_str(), to.c_str());
-    }
+    // The names are the ends of the NUL-terminated paths.
+    const bool moved =
+        sameFolder && holdFolder(folder)
+            ? moveNoReplaceAt(fd_, from.c_str() + folder.size(), to.c_str() + folder.size(),
+                              from.c_str(), to.c_str())
+            : posix::moveNoReplace(from.c_str(), to.c_str());
     if (moved) {
         forgetFolderIfMoved(from, to);
     }

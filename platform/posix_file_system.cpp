@@ -144,15 +144,7 @@ bool moveByReservation(const char* from, const char* to, bool folder) {
     return false;
 }
 
-bool moveNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    return moveWithoutTheFlag(from, to);
-}
+namespace {
 
 // The file system does not take the flag (or the names are not valid on it, which the
 // fallbacks find out as well).
@@ -172,6 +164,23 @@ bool moveWithoutTheFlag(const char* from, const char* to) {
         }
     }
     return moveByReservation(from, to, S_ISDIR(st.st_mode));
+}
+
+}  // namespace
+
+bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, const char* from,
+                     const char* to) {
+    if (::renameat2(folder, fromName, folder, toName, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    return moveWithoutTheFlag(from, to);
+}
+
+bool moveNoReplace(const char* from, const char* to) {
+    return moveNoReplaceAt(AT_FDCWD, from, to, from, to);
 }
 
 }  // namespace posix

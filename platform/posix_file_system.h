@@ -57,8 +57,10 @@ bool makePrivateFolders(const std::string& folder);
 // The kernel's no-replace rename and its fallbacks, as described above. On false, errno says
 // why (EEXIST when something is at `to`).
 bool moveNoReplace(const char* from, const char* to);
-// The same after the no-replace rename answered EINVAL or ENOSYS: the fallbacks.
-bool moveWithoutTheFlag(const char* from, const char* to);
+// The same with the names taken in the folder open as `folder` (AT_FDCWD: the working
+// folder); the fallbacks, which the kernel's flag is not, take the full paths `from` and `to`.
+bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, const char* from,
+                     const char* to);
 
 // The two fallbacks on their own.
 enum class LinkMove { Moved, Refused, NoHardLinks };
