@@ -25,9 +25,8 @@ struct Replay {
     // Whether the item is still known to stand at `at`: false when another item has moved
     // onto that path since (the item itself was gone).
     std::vector<bool> tracked;
-    // Whether a look has just found the item at `at`, not a link (keepOnlyTheRunsOwn()).
-    std::vector<bool> seen;
-    // What that look found, links included (else unknown).
+    // What a look has just found at `at` where that is the run's item (keepOnlyTheRunsOwn()),
+    // else unknown.
     std::vector<ItemIdentity> identity;
 };
 
@@ -83,7 +82,7 @@ public:
           style_(style),
           r_{std::vector<Text>(record.plan.size()),
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
-             std::vector<bool>(record.plan.size()), std::vector<bool>(record.plan.size()),
+             std::vector<bool>(record.plan.size()),
              std::vector<ItemIdentity>(record.plan.size())} {
         for (std::size_t i = 0; i < record.plan.size(); ++i) {
             r_.at[i] = record.plan[i].path;
@@ -379,7 +378,6 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
         };
         const ItemIdentity& now = found[k];
         if (isTheRunsItem(now)) {
-            r.seen[i] = now.described() && now.kind != 'l';
             r.identity[i] = now;
             continue;
         }
@@ -397,12 +395,11 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
     }
 }
 
-// The places to restore (as placesToRestore() gives them), and which of them a look has just
-// found holding the run's item.
+// The places to restore (as placesToRestore() gives them), and what a look has just found at
+// each where that is the run's item (Replay::identity).
 struct Places {
     std::vector<PlannedMove> moves;
-    std::vector<bool> seen;
-    std::vector<ItemIdentity> identities;  // Replay::identity
+    std::vector<ItemIdentity> identities;
 };
 
 Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
@@ -429,7 +426,6 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
         const Text& home = oldName(record, i);
         if (r.tracked[i] && r.at[i] != home) {
             places.moves.push_back({std::move(r.at[i]), home});
-            places.seen.push_back(r.seen[i]);
             places.identities.push_back(r.identity[i]);
         }
     }
@@ -445,7 +441,13 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
 class LookedAtFileSystem final : public FileSystem {
 public:
     LookedAtFileSystem(FileSystem& inner, const Places& places)
-        : inner_(inner), places_(places.moves), unasked_(places.seen) {}
+        : inner_(inner), places_(places.moves), unasked_(places.identities.size()) {
+        // A link is looked at again: exists() asks whether it reaches an item.
+        for (std::size_t k = 0; k < unasked_.size(); ++k) {
+            const ItemIdentity& found = places.identities[k];
+            unasked_[k] = found.described() && found.kind != 'l';
+        }
+    }
 
     bool exists(TextView path) override { return forget(path) || inner_.exists(path); }
     bool moveNoReplace(TextView from, TextView to) override {
