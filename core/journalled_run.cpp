@@ -13,8 +13,13 @@ std::future<void> startPlanning(RunJournal& journal, RunKind kind, const PlanSou
 }
 
 JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal,
-                                           const PlanSource& plan, std::future<void> planned)
-    : inner_(inner), journal_(journal), plan_(plan), planned_(std::move(planned)) {}
+                                           const PlanSource& plan, std::future<void> planned,
+                                           std::function<void()> begun)
+    : inner_(inner),
+      journal_(journal),
+      plan_(plan),
+      planned_(std::move(planned)),
+      begunCall_(std::move(begun)) {}
 
 JournalledFileSystem::~JournalledFileSystem() {
     planEnded();
@@ -87,6 +92,9 @@ void JournalledFileSystem::begin() {
     if (!begun_) {
         begun_ = true;
         journal_.beginRun();
+        if (begunCall_ && !journalFailed()) {
+            begunCall_();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // and Convert with its journal.
 #pragma once
 
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -19,11 +20,12 @@ namespace numora {
 // plan is handed to the journal by `planned`, a task the run started (startPlanning()) so that
 // it prepares itself meanwhile; the first move (or begin()) waits for it and then shows the
 // journal, so a run that moves nothing leaves no journal. Until then the plan's source is read
-// on the task's thread: the run changes no path of its list before its first move.
+// on the task's thread: the run changes no path of its list before its first move. `begun`,
+// where given, is called once the journal is shown, before the first move.
 class JournalledFileSystem final : public FileSystem {
 public:
     JournalledFileSystem(FileSystem& inner, RunJournal& journal, const PlanSource& plan,
-                         std::future<void> planned);
+                         std::future<void> planned, std::function<void()> begun = {});
     ~JournalledFileSystem() override;
     JournalledFileSystem(const JournalledFileSystem&) = delete;
     JournalledFileSystem& operator=(const JournalledFileSystem&) = delete;
@@ -58,6 +60,7 @@ private:
     bool refusedByJournal_ = false;  // the last move was not tried: see lastMoveError()
     std::future<void> planned_;
     bool planJoined_ = false;  // the planning task has ended; its writes are seen
+    std::function<void()> begunCall_;
 };
 
 // Starts handing the plan to the journal, off the calling thread (core/background_task.h).

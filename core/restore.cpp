@@ -663,20 +663,19 @@ RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& f
     const std::vector<PlannedMove>& places = found.moves;
     const RestorePlan plan(found, style);
     LookedAtFileSystem lookedAt(fileSystem, found);
+    // The list is made, and Convert prepares its moves, while the plan is written; the first
+    // move waits for it.
     JournalledFileSystem journalled(lookedAt, journal, plan,
-                                    startPlanning(journal, RunKind::Restore, plan));
-    EntryList list = restoreList(places, style);  // while the plan is written
-    journalled.begin();
-    if (journalled.journalFailed()) {
+                                    startPlanning(journal, RunKind::Restore, plan), planRecorded);
+    EntryList list = restoreList(places, style);
+    RestoreResult result = restoreListed(list, places, style, journalled, progress);
+    journalled.begin();  // a run with no move to make is recorded as well
+    if (journalled.journalFailed() && !journalled.movedAny()) {
         RestoreResult refused;
         refused.someLeft = !places.empty();
         refused.journalFailed = true;
         return refused;
     }
-    if (planRecorded) {
-        planRecorded();
-    }
-    RestoreResult result = restoreListed(list, places, style, journalled, progress);
     result.left.insert(result.left.begin(), notTheRunsOwn.begin(), notTheRunsOwn.end());
     result.someLeft = result.someLeft || !notTheRunsOwn.empty();
     result.journalFailed = journalled.journalFailed();
