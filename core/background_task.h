@@ -6,7 +6,8 @@
 //   a Convert's folder readings       ui/convert_runner.cpp
 //   a run's journal plan              core/journalled_run.cpp (startPlanning)
 //   the second half of a sort         platform/qt_text_services.cpp
-//   the second half of Undo's check   platform/posix_file_system.cpp (identities)
+//   Undo's check of its items         core/restore.cpp (at the targets, during the playback);
+//                                     platform/posix_file_system.cpp (identities: its second half)
 //   the marks' forecast               ui/forecast_runner.cpp (a QThread: it lives as long as
 //                                     the window and takes queued requests)
 //

@@ -42,7 +42,8 @@ public:
     }
 
     // identity() of each path, in their order: the check of a whole run's items before Undo.
-    // A file system may look at several at once.
+    // A file system may look at several at once. Undo calls it off its own thread while it
+    // makes no other call on the file system.
     virtual std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) {
         std::vector<ItemIdentity> found;
         found.reserve(paths.size());

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/background_task.h"
 #include "core/convert.h"
 #include "core/entry_list.h"
 #include "core/journalled_run.h"
@@ -336,15 +337,54 @@ const Text& oldName(const RunRecord& record, std::size_t i) {
     return record.kind == RunKind::Convert ? record.plan[i].path : record.plan[i].target;
 }
 
+// Whether the run's items are checked before they are put back (keepOnlyTheRunsOwn()).
+bool checksItems(const RunRecord& record) {
+    return record.finished && record.identified;
+}
+
+// The looks of that check at each planned item's target, where a finished Convert left it
+// unless it was refused or parked: made off the thread while the journal is played back.
+class LooksAtTargets {
+public:
+    LooksAtTargets(const RunRecord& record, FileSystem& fileSystem) {
+        if (!checksItems(record) || record.kind != RunKind::Convert) {
+            return;
+        }
+        targets_.reserve(record.plan.size());
+        for (const PlannedMove& item : record.plan) {
+            targets_.push_back(item.target);
+        }
+        looks_ = startTask([this, &fileSystem] { return fileSystem.identities(targets_); });
+    }
+    LooksAtTargets(const LooksAtTargets&) = delete;
+    LooksAtTargets& operator=(const LooksAtTargets&) = delete;
+
+    // Waits for the looks; then found(i, path) is what the look at item i's target found, when
+    // `path` is that target.
+    void wait() {
+        if (looks_.valid()) {
+            found_ = looks_.get();
+        }
+    }
+    const ItemIdentity* found(std::size_t i, TextView path) const {
+        return i < found_.size() && targets_[i] == path ? &found_[i] : nullptr;
+    }
+
+private:
+    std::vector<TextView> targets_;
+    std::future<std::vector<ItemIdentity>> looks_;
+    std::vector<ItemIdentity> found_;
+};
+
 // Of a finished run's items away from their old names, those whose names no longer hold the
 // item the run moved are not tracked any more: another program has changed the disk since (or
 // the run was put back already: the item is under its old name). Where the file system keeps
 // inode numbers, the item is known by its number (and an item made after the run began is
 // another one); elsewhere by its description, where the journal holds one.
 void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem, Replay& r,
-                        std::vector<LeftItem>* left) {
+                        const LooksAtTargets& early, std::vector<LeftItem>* left) {
     // The items to look at, with whether their folder keeps identities (asked once for each
-    // folder in a row: most items share one); then all the looks, at once.
+    // folder in a row: most items share one); then all the looks not made early, at once.
     std::vector<std::size_t> looked;
     std::vector<bool> keeps;
     std::vector<TextView> paths;
@@ -362,21 +402,24 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
             lastFolderKeeps = fileSystem.keepsIdentities(lastFolder);
         }
         if (lastFolderKeeps || planned.described()) {
+            if (early.found(i, r.at[i]) == nullptr) {
+                paths.push_back(r.at[i]);
+            }
             looked.push_back(i);
             keeps.push_back(lastFolderKeeps);
-            paths.push_back(r.at[i]);
         }
     }
-    const std::vector<ItemIdentity> found = fileSystem.identities(paths);
-    for (std::size_t k = 0; k < looked.size(); ++k) {
+    const std::vector<ItemIdentity> foundNow = fileSystem.identities(paths);
+    for (std::size_t k = 0, next = 0; k < looked.size(); ++k) {
         const std::size_t i = looked[k];
+        const ItemIdentity* earlyLook = early.found(i, r.at[i]);
+        const ItemIdentity& now = earlyLook != nullptr ? *earlyLook : foundNow[next++];
         const bool folderKeeps = keeps[k];
         const ItemIdentity& planned = record.plan[i].identity;
         const auto isTheRunsItem = [&](const ItemIdentity& now) {
             return folderKeeps ? sameItemOfRun(now, planned, record.began)
                                : sameDescription(now, planned);
         };
-        const ItemIdentity& now = found[k];
         if (isTheRunsItem(now)) {
             r.identity[i] = now;
             continue;
@@ -404,14 +447,17 @@ struct Places {
 
 Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                   std::vector<LeftItem>* left) {
+    // Made while the playback runs, which for a finished run makes no call on the file system.
+    LooksAtTargets early(record, fileSystem);
     Playback playback(record, style);
     playback.playMoves([&](const RunRecord::Move& move) {
         return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
     });
     playback.playDisk(fileSystem);
     Replay r = playback.finish();
-    if (record.finished && record.identified) {
-        keepOnlyTheRunsOwn(record, style, fileSystem, r, left);
+    early.wait();
+    if (checksItems(record)) {
+        keepOnlyTheRunsOwn(record, style, fileSystem, r, early, left);
     }
     std::vector<std::size_t> order(record.plan.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
