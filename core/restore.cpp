@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <deque>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -20,7 +21,11 @@ namespace {
 
 // Where the journal leaves each item of the plan.
 struct Replay {
-    std::vector<Text> at;
+    // Views of the record's paths, or of those in `made`.
+    std::vector<TextView> at;
+    // The paths the playback made (inside a folder that moved, or found on the disk); a deque
+    // keeps each where it is as more are added, and when the Replay is moved.
+    std::deque<Text> made;
     // Index of the item's last move made, -1 when it never moved.
     std::vector<std::ptrdiff_t> lastMove;
     // Whether the item is still known to stand at `at`: false when another item has moved
@@ -38,7 +43,8 @@ class Holders {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    explicit Holders(const std::vector<Text>& at) : at_(at), table_(at.size()), hash_(at.size()) {}
+    explicit Holders(const std::vector<TextView>& at)
+        : at_(at), table_(at.size()), hash_(at.size()) {}
 
     // The item at `path`, or kNone.
     std::size_t at(TextView path) const {
@@ -69,7 +75,7 @@ private:
         return hashUnits(path, [](char16_t c) { return c; });
     }
 
-    const std::vector<Text>& at_;
+    const std::vector<TextView>& at_;
     OpenTable table_;
     std::vector<std::uint64_t> hash_;  // the hash each item was filed under last
 };
@@ -81,7 +87,7 @@ public:
         : record_(record),
           separator_(style == PathStyle::Windows ? u'\\' : u'/'),
           style_(style),
-          r_{std::vector<Text>(record.plan.size()),
+          r_{std::vector<TextView>(record.plan.size()), {},
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
              std::vector<bool>(record.plan.size()),
              std::vector<ItemIdentity>(record.plan.size())} {
@@ -146,7 +152,7 @@ public:
                 for (const Text& name : {target + Text(kParkingSuffix), target,
                                          folder + fileNamePart(record_.plan[i].path, style_)}) {
                     if (name != r_.at[i] && sameItem(fileSystem.identity(name), identity)) {
-                        relocate(i, name, step++);
+                        relocate(i, keep(name), step++);
                         found[i] = true;
                         changed = true;
                         break;
@@ -169,7 +175,7 @@ public:
     void guessByNames(FileSystem& fileSystem) {
         std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
         const auto lookFor = [&](std::size_t i, bool parkedToo) {
-            const Text from = r_.at[i];
+            const TextView from = r_.at[i];
             if (fileSystem.exists(from)) {
                 return;
             }
@@ -177,9 +183,9 @@ public:
                 directoryPrefix(from, style_) + fileNamePart(record_.plan[i].target, style_);
             Text parked = target + Text(kParkingSuffix);
             if (parkedToo && parked != from && fileSystem.exists(parked)) {
-                apply(from, parked, step++);
+                apply(from, keep(parked), step++);
             } else if (target != from && fileSystem.exists(target)) {
-                apply(from, target, step++);
+                apply(from, keep(target), step++);
             }
         };
         for (std::size_t i = static_cast<std::size_t>(reached_ + 1); i < record_.plan.size(); ++i) {
@@ -189,7 +195,7 @@ public:
         }
         // The second pass: parked items that reached their targets.
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
-            if (holds(i) && TextView(r_.at[i]).ends_with(kParkingSuffix)) {
+            if (holds(i) && r_.at[i].ends_with(kParkingSuffix)) {
                 lookFor(i, false);
             }
         }
@@ -201,11 +207,11 @@ public:
     void settleHalfMoves(FileSystem& fileSystem) {
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
             const bool mayHaveMoved = static_cast<std::ptrdiff_t>(i) >= reached_ ||
-                                      TextView(r_.at[i]).ends_with(kParkingSuffix);
+                                      r_.at[i].ends_with(kParkingSuffix);
             if (!mayHaveMoved || !holds(i)) {
                 continue;
             }
-            const Text& at = r_.at[i];
+            const TextView at = r_.at[i];
             const Text folder = directoryPrefix(at, style_);
             const Text target = folder + fileNamePart(record_.plan[i].target, style_);
             for (const Text& name : {target, target + Text(kParkingSuffix),
@@ -229,10 +235,14 @@ private:
     // The item is where the plan found it (its folder may have moved).
     bool isHome(std::size_t i) const { return holds(i) && r_.lastMove[i] < 0; }
 
-    // Item i found at `to`: a record saying another item is there is out of date.
-    void relocate(std::size_t i, const Text& to, std::ptrdiff_t step) {
+    // A path the playback made, kept for as long as the Replay.
+    TextView keep(Text path) { return r_.made.emplace_back(std::move(path)); }
+
+    // Item i found at `to` (a path of the record, or kept): a record saying another item is
+    // there is out of date.
+    void relocate(std::size_t i, TextView to, std::ptrdiff_t step) {
         holders_.unfile(i);
-        const Text from = std::exchange(r_.at[i], to);
+        const TextView from = std::exchange(r_.at[i], to);
         holders_.file(i);
         r_.lastMove[i] = step;
         if (enclosingFolder(from, style_) != enclosingFolder(to, style_)) {
@@ -241,7 +251,7 @@ private:
         carryContents(i, from, to);
     }
 
-    void apply(const Text& from, const Text& to, std::ptrdiff_t step) {
+    void apply(TextView from, TextView to, std::ptrdiff_t step) {
         if (const std::size_t i = holders_.at(from); i != Holders::kNone) {
             relocate(i, to, step);
         }
@@ -278,12 +288,12 @@ private:
     }
 
     // The items standing inside the folder `from` (at any depth) now stand inside `to`.
-    void carryContents(std::size_t folder, const Text& from, const Text& to) {
+    void carryContents(std::size_t folder, TextView from, TextView to) {
         const auto contents = contents_.find(folder);
         if (!foldersChanged_ && contents == contents_.end()) {
             return;  // an item that holds none of the others: most of them
         }
-        const Text inside = from + separator_;
+        const Text inside = Text(from) + separator_;
         std::vector<std::size_t> carried;
         const auto look = [&](std::size_t j) {
             if (j != folder && r_.at[j].starts_with(inside) && holds(j)) {
@@ -301,7 +311,7 @@ private:
             holders_.unfile(j);
         }
         for (const std::size_t j : carried) {
-            r_.at[j] = to + separator_ + r_.at[j].substr(inside.size());
+            r_.at[j] = keep(Text(to) + separator_ + Text(r_.at[j].substr(inside.size())));
             holders_.file(j);
         }
     }
@@ -432,7 +442,7 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
         const bool alreadyBack =
             !somethingThere && isTheRunsItem(fileSystem.identity(oldName(record, i)));
         if (left != nullptr && !alreadyBack) {
-            left->push_back({r.at[i], oldName(record, i),
+            left->push_back({Text(r.at[i]), oldName(record, i),
                              somethingThere ? LeftItem::Reason::Replaced : LeftItem::Reason::Gone});
         }
     }
@@ -471,7 +481,7 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
     for (const std::size_t i : order) {
         const Text& home = oldName(record, i);
         if (r.tracked[i] && r.at[i] != home) {
-            places.moves.push_back({std::move(r.at[i]), home});
+            places.moves.push_back({Text(r.at[i]), home});
             places.identities.push_back(r.identity[i]);
         }
     }
@@ -603,7 +613,7 @@ std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style) {
     std::vector<PlannedMove> away;
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
         if (r.tracked[i] && r.at[i] != oldName(record, i)) {
-            away.push_back({oldName(record, i), r.at[i]});
+            away.push_back({oldName(record, i), Text(r.at[i])});
         }
     }
     return away;
