@@ -103,14 +103,15 @@ public:
     void playMoves(LastMoveMade lastMoveMade) {
         for (std::size_t k = 0; k < record_.moves.size(); ++k) {
             const RunRecord::Move& move = record_.moves[k];
-            if (const std::size_t i = holders_.at(move.from); i != Holders::kNone) {
+            const TextView from = record_.from(move);
+            if (const std::size_t i = holders_.at(from); i != Holders::kNone) {
                 reached_ = std::max(reached_, static_cast<std::ptrdiff_t>(i));
             }
             if (move.refused ||
-                (!record_.finished && k + 1 == record_.moves.size() && !lastMoveMade(move))) {
+                (!record_.finished && k + 1 == record_.moves.size() && !lastMoveMade(from, record_.to(move)))) {
                 continue;
             }
-            apply(move.from, move.to, static_cast<std::ptrdiff_t>(k));
+            apply(from, record_.to(move), static_cast<std::ptrdiff_t>(k));
         }
     }
 
@@ -460,8 +461,8 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
     // Made while the playback runs, which for a finished run makes no call on the file system.
     LooksAtTargets early(record, fileSystem);
     Playback playback(record, style);
-    playback.playMoves([&](const RunRecord::Move& move) {
-        return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
+    playback.playMoves([&](TextView from, TextView to) {
+        return !fileSystem.exists(from) && fileSystem.exists(to);
     });
     playback.playDisk(fileSystem);
     Replay r = playback.finish();
@@ -608,7 +609,7 @@ std::vector<PlannedMove> placesToRestore(const RunRecord& record, PathStyle styl
 
 std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style) {
     Playback playback(record, style);
-    playback.playMoves([](const RunRecord::Move&) { return true; });
+    playback.playMoves([](TextView, TextView) { return true; });
     const Replay r = playback.finish();
     std::vector<PlannedMove> away;
     for (std::size_t i = 0; i < record.plan.size(); ++i) {
@@ -703,8 +704,8 @@ void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileS
         return;  // every move of a finished run was whole
     }
     Playback playback(record, style);
-    playback.playMoves([&](const RunRecord::Move& move) {
-        return !fileSystem.exists(move.from) && fileSystem.exists(move.to);
+    playback.playMoves([&](TextView from, TextView to) {
+        return !fileSystem.exists(from) && fileSystem.exists(to);
     });
     playback.playDisk(fileSystem);
     playback.settleHalfMoves(fileSystem);

@@ -230,7 +230,18 @@ struct RunRecord {
         Text from;
         Text to;
         bool refused = false;
+        // A move made as planned names its planned item, whose path and target are its names
+        // (from() and to() below): `from` and `to` are empty then.
+        std::size_t item = kNotPlanned;
     };
+    static constexpr std::size_t kNotPlanned = static_cast<std::size_t>(-1);
+
+    TextView from(const Move& move) const {
+        return move.item == kNotPlanned ? TextView(move.from) : TextView(plan[move.item].path);
+    }
+    TextView to(const Move& move) const {
+        return move.item == kNotPlanned ? TextView(move.to) : TextView(plan[move.item].target);
+    }
 
     RunKind kind = RunKind::Convert;
     std::vector<PlannedMove> plan;

@@ -245,8 +245,7 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
         if (index >= record.plan.size()) {
             return false;
         }
-        const PlannedMove& move = record.plan[index];
-        record.moves.push_back({move.path, move.target, false});
+        record.moves.push_back({{}, {}, false, index});
         return true;
     }
     if (code == 'r') {

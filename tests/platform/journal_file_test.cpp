@@ -60,7 +60,7 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     EXPECT_EQ(record.plan[1].target, broken);
     ASSERT_EQ(record.moves.size(), 2u);
     EXPECT_TRUE(record.moves[0].refused);
-    EXPECT_EQ(record.moves[1].to, u"/d/a.faultname");
+    EXPECT_EQ(record.to(record.moves[1]), u"/d/a.faultname");
     EXPECT_FALSE(record.moves[1].refused);
 
     // The file itself, byte for byte, up to the zeroed end of its mapping.
@@ -103,7 +103,7 @@ TEST(JournalFile, GrowsAsTheRunGoesOnAndIsCutToItsRecordsWhenLetGo) {
         EXPECT_EQ(state, JournalState::Finished);
         ASSERT_EQ(record.plan.size(), plan.size());
         ASSERT_EQ(record.moves.size(), plan.size());
-        EXPECT_EQ(record.moves.back().to, plan.back().target);
+        EXPECT_EQ(record.to(record.moves.back()), plan.back().target);
     }
     const std::string bytes = readWholeFile(path);
     EXPECT_GT(bytes.size(), std::size_t{2} << 20);  // past the first mapping of 1 MiB
@@ -146,8 +146,8 @@ TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
     EXPECT_EQ(record.plan[3].target, u"/e/f/h");
     ASSERT_EQ(record.moves.size(), moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        EXPECT_EQ(record.moves[i].from, moves[i].from) << i;
-        EXPECT_EQ(record.moves[i].to, moves[i].to) << i;
+        EXPECT_EQ(record.from(record.moves[i]), moves[i].from) << i;
+        EXPECT_EQ(record.to(record.moves[i]), moves[i].to) << i;
         EXPECT_EQ(record.moves[i].refused, moves[i].refused) << i;
     }
     const std::string bytes = readWholeFile(journal.path());
@@ -221,8 +221,8 @@ TEST(JournalFile, AConvertReadsBackAsTheMovesItMade) {
     EXPECT_TRUE(record.finished);
     ASSERT_EQ(record.moves.size(), disk.moves.size());
     for (std::size_t i = 0; i < disk.moves.size(); ++i) {
-        EXPECT_EQ(record.moves[i].from, disk.moves[i].from) << i;
-        EXPECT_EQ(record.moves[i].to, disk.moves[i].to) << i;
+        EXPECT_EQ(record.from(record.moves[i]), disk.moves[i].from) << i;
+        EXPECT_EQ(record.to(record.moves[i]), disk.moves[i].to) << i;
         EXPECT_EQ(record.moves[i].refused, disk.moves[i].refused) << i;
     }
     const std::string bytes = readWholeFile(journal.path());
@@ -343,7 +343,7 @@ TEST(JournalFolder, AnUnfinishedRunOfTheFirstVersionIsOffered) {
     ASSERT_TRUE(runs[1]->read(record, state));
     EXPECT_EQ(state, JournalState::Running);
     ASSERT_EQ(record.moves.size(), 1u);
-    EXPECT_EQ(record.moves[0].to, u"/d/b");
+    EXPECT_EQ(record.to(record.moves[0]), u"/d/b");
 }
 
 TEST(JournalFolder, StandardPlaceFollowsXdgStateHome) {

@@ -179,7 +179,7 @@ public:
         ASSERT_TRUE(journal->read(record, state));
         ASSERT_TRUE(record.finished);
         for (std::size_t k = 0; k < record.moves.size(); ++k) {
-            if (record.moves[k].from.ends_with(u".faultname")) {
+            if (record.from(record.moves[k]).ends_with(u".faultname")) {
                 secondPass_ = static_cast<long>(k) + 1;
                 break;
             }

@@ -183,8 +183,8 @@ TEST_F(RunHistoryTest, TheUndosJournalRecordsEachMoveAsMade) {
     ASSERT_TRUE(undoJournal->read(undone, state));
     std::vector<std::string> moves;
     for (const RunRecord::Move& move : undone.moves) {
-        moves.push_back(encodeFileName(move.from).substr(files.size()) + " -> " +
-                        encodeFileName(move.to).substr(files.size()));
+        moves.push_back(encodeFileName(undone.from(move)).substr(files.size()) + " -> " +
+                        encodeFileName(undone.to(move)).substr(files.size()));
     }
     EXPECT_EQ(moves, (std::vector<std::string>{"/e2/g -> /e2/f", "/e2 -> /e"}));
     // Its plan names each item by the identity the check before it found.
