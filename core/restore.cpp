@@ -104,14 +104,15 @@ public:
         for (std::size_t k = 0; k < record_.moves.size(); ++k) {
             const RunRecord::Move& move = record_.moves[k];
             const TextView from = record_.from(move);
+            const TextView to = record_.to(move);
             if (const std::size_t i = holders_.at(from); i != Holders::kNone) {
                 reached_ = std::max(reached_, static_cast<std::ptrdiff_t>(i));
             }
             if (move.refused ||
-                (!record_.finished && k + 1 == record_.moves.size() && !lastMoveMade(from, record_.to(move)))) {
+                (!record_.finished && k + 1 == record_.moves.size() && !lastMoveMade(from, to))) {
                 continue;
             }
-            apply(from, record_.to(move), static_cast<std::ptrdiff_t>(k));
+            apply(from, to, static_cast<std::ptrdiff_t>(k));
         }
     }
 
@@ -395,9 +396,11 @@ private:
 void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fileSystem, Replay& r,
                         const LooksAtTargets& early, std::vector<LeftItem>* left) {
     // The items to look at, with whether their folder keeps identities (asked once for each
-    // folder in a row: most items share one); then all the looks not made early, at once.
+    // folder in a row: most items share one) and the early look at them, if any; then all the
+    // looks not made early, at once.
     std::vector<std::size_t> looked;
     std::vector<bool> keeps;
+    std::vector<const ItemIdentity*> earlyLooks;
     std::vector<TextView> paths;
     Text lastFolder = u"\n";  // no folder's name
     bool lastFolderKeeps = false;
@@ -413,18 +416,19 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
             lastFolderKeeps = fileSystem.keepsIdentities(lastFolder);
         }
         if (lastFolderKeeps || planned.described()) {
-            if (early.found(i, r.at[i]) == nullptr) {
+            const ItemIdentity* earlyLook = early.found(i, r.at[i]);
+            if (earlyLook == nullptr) {
                 paths.push_back(r.at[i]);
             }
             looked.push_back(i);
             keeps.push_back(lastFolderKeeps);
+            earlyLooks.push_back(earlyLook);
         }
     }
     const std::vector<ItemIdentity> foundNow = fileSystem.identities(paths);
     for (std::size_t k = 0, next = 0; k < looked.size(); ++k) {
         const std::size_t i = looked[k];
-        const ItemIdentity* earlyLook = early.found(i, r.at[i]);
-        const ItemIdentity& now = earlyLook != nullptr ? *earlyLook : foundNow[next++];
+        const ItemIdentity& now = earlyLooks[k] != nullptr ? *earlyLooks[k] : foundNow[next++];
         const bool folderKeeps = keeps[k];
         const ItemIdentity& planned = record.plan[i].identity;
         const auto isTheRunsItem = [&](const ItemIdentity& now) {
