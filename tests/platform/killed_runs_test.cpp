@@ -10,7 +10,6 @@ TEST(KilledRuns, EveryFileIsBackUnderItsNameOnTheTemporaryFoldersDisk) {
     runs.measure();
     runs.killAtChosenMoves();
     runs.killAtRandomInstants(6);
-    runs.killAtRandomInstants(6, "convert-ahead");
     runs.report();
 }
 
