@@ -1,7 +1,10 @@
 #include "core/convert.h"
 
+#include <algorithm>
+
 #include "core/item_places.h"
 #include "core/messages.h"
+#include "core/moves_ahead.h"
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 
@@ -14,6 +17,10 @@ bool nameNoItemCanHave(TextView name) {
 }
 
 // One run of the command: the list, the file system and the run's record of the items.
+//
+// The run decides ahead of its moves (core/moves_ahead.h): while moves it has handed over are
+// not yet settled, each step keeps what it changed, so that the steps from a move that was
+// refused after all can be taken back.
 class Run {
 public:
     Run(EntryList& list, FileSystem& fileSystem, WorkProgress& progress)
@@ -27,24 +34,47 @@ public:
     // One pass over the list; true when some entry was parked or refused (worth a retry).
     // A stopped pass leaves the outcomes of the entries it did not reach as they were.
     bool runPass(std::vector<EntryOutcome>& outcomes, std::vector<Refusal>& refusals) {
-        bool retry = false;
         total_ += list_.size();
-        for (std::size_t i = 0; i < list_.size(); ++i) {
-            if (progress_.stopRequested()) {
-                stopped_ = true;
-                return false;
+        std::size_t i = 0;
+        for (;;) {
+            while (i < list_.size()) {
+                if (progress_.stopRequested()) {
+                    if (!fileSystem_.settleNow(true)) {
+                        takeBack(outcomes, refusals);
+                        fileSystem_.takenBack(MovesAhead::kNone);
+                    }
+                    stopped_ = true;
+                    return false;
+                }
+                if (!fileSystem_.pending()) {
+                    steps_.clear();  // nothing before this step can be taken back
+                }
+                steps_.push_back({i, MovesAhead::kNone, {}, outcomes[i], refusals[i],
+                                  renamed_[i], pathChanged_[i], done_});
+                refusal_ = {};
+                const EntryOutcome outcome = convertEntry(i);
+                if (fileSystem_.spoiledAt() != MovesAhead::kNone) {
+                    i = takeBack(outcomes, refusals);
+                    continue;
+                }
+                refusals[i] = refusal_;
+                progress_.advanced(++done_, total_);
+                // An entry that reached its target in the first pass stands there in the
+                // second.
+                outcomes[i] = (outcome == EntryOutcome::Unchanged && renamed_[i])
+                                  ? EntryOutcome::Renamed
+                                  : outcome;
+                ++i;
             }
-            refusal_ = {};
-            const EntryOutcome outcome = convertEntry(i);
-            refusals[i] = refusal_;
-            progress_.advanced(++done_, total_);
-            retry = retry || outcome == EntryOutcome::Parked || outcome == EntryOutcome::Refused;
-            // An entry that reached its target in the first pass stands there in the second.
-            outcomes[i] = (outcome == EntryOutcome::Unchanged && renamed_[i])
-                              ? EntryOutcome::Renamed
-                              : outcome;
+            if (fileSystem_.settleNow()) {
+                break;
+            }
+            i = takeBack(outcomes, refusals);
         }
-        return retry;
+        steps_.clear();
+        return std::any_of(outcomes.begin(), outcomes.end(), [](EntryOutcome outcome) {
+            return outcome == EntryOutcome::Parked || outcome == EntryOutcome::Refused;
+        });
     }
 
     // Entries listing an item again take the path where its owner left it.
@@ -124,9 +154,20 @@ private:
     // entry's path when the move is made; it stays as it is when the move is refused.
     // `planned`: the move is the one planned for the entry (see FileSystem::movePlanned).
     bool move(std::size_t i, Text& target, std::size_t targetKey, bool planned) {
-        const bool moved = planned ? fileSystem_.movePlanned(i, list_.path(i), target)
-                                   : fileSystem_.moveNoReplace(list_.path(i), target);
-        if (!moved) {
+        if (planned && !places_.holdsOthers(i)) {
+            const std::size_t number = fileSystem_.handedOver();
+            if (!fileSystem_.movePlannedAhead(i, list_.path(i), target)) {
+                return false;
+            }
+            if (fileSystem_.handedOver() != number) {
+                Step& step = steps_.back();
+                step.handedOver = number;
+                step.path = places_.moveAlone(list_, i, std::move(target), targetKey, pathChanged_);
+                renamed_[i] = true;
+                return true;
+            }
+        } else if (!(planned ? fileSystem_.movePlanned(i, list_.path(i), target)
+                             : fileSystem_.moveNoReplace(list_.path(i), target))) {
             return false;
         }
         places_.moveTo(list_, i, std::move(target), targetKey, pathChanged_);
@@ -134,9 +175,44 @@ private:
         return true;
     }
 
+    // What a step changed, for taking it back while a move handed over is not settled.
+    struct Step {
+        std::size_t entry;
+        std::size_t handedOver;  // the number of the move it handed over, or kNone
+        Text path;               // the entry's path before that move
+        EntryOutcome outcome;
+        Refusal refusal;
+        bool renamed;
+        bool pathChanged;
+        std::size_t done;
+    };
+
+    // Takes back every step from the one that handed over the move that spoiled the view
+    // (or, after a stop, was dropped), last first; the entry to go on from.
+    std::size_t takeBack(std::vector<EntryOutcome>& outcomes, std::vector<Refusal>& refusals) {
+        const std::size_t spoiledAt = fileSystem_.spoiledAt();
+        std::size_t entry = 0;
+        for (bool reached = false; !reached && !steps_.empty(); steps_.pop_back()) {
+            Step& step = steps_.back();
+            if (step.handedOver != MovesAhead::kNone) {
+                places_.moveBack(list_, step.entry, std::move(step.path));
+                reached = step.handedOver == spoiledAt;
+            }
+            outcomes[step.entry] = step.outcome;
+            refusals[step.entry] = step.refusal;
+            renamed_[step.entry] = step.renamed;
+            pathChanged_[step.entry] = step.pathChanged;
+            done_ = step.done;
+            entry = step.entry;
+        }
+        fileSystem_.takenBack(entry);
+        return entry;
+    }
+
     EntryList& list_;
-    FileSystem& fileSystem_;
+    MovesAhead fileSystem_;
     WorkProgress& progress_;
+    std::vector<Step> steps_;  // since the first move handed over and not yet settled
     ItemPlaces places_;
     std::vector<bool> renamed_;      // moved by its own step in this run
     std::vector<bool> pathChanged_;  // its path changed in this run (its own move or a folder's)

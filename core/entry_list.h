@@ -77,8 +77,10 @@ public:
     void setPath(std::size_t i, Text newPath);
     // The same for a run that changes the paths while the rows are shown (on another thread):
     // the row stays as it is until presentNamesFollowPaths() is called for the entry, and in
-    // between invariant 3 does not hold for it.
-    void setPathOnly(std::size_t i, Text newPath) { FList[slot(i)] = std::move(newPath); }
+    // between invariant 3 does not hold for it. The path it had is handed back.
+    Text setPathOnly(std::size_t i, Text newPath) {
+        return std::exchange(FList[slot(i)], std::move(newPath));
+    }
     // `entries` (any order): each row's present name becomes its path's file-name part again.
     void presentNamesFollowPaths(const std::vector<std::size_t>& entries);
 

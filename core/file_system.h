@@ -73,6 +73,45 @@ public:
     // The system's error number (errno) that refused the last move, for telling the user
     // why; 0 when the implementation does not know it.
     virtual int lastMoveError() const { return 0; }
+
+    // Moves handed over: made later, on a thread of their own, one after another in the order
+    // they were handed over, while the run decides the next ones (core/moves_ahead.h). A file
+    // system that cannot keeps the defaults, and every move is made when asked.
+
+    // What is at `path`, where the file system knows it without a look at the disk.
+    enum class Known {
+        Unknown,  // it would have to look
+        File,     // an item that is no folder and no link
+        Folder,
+    };
+    virtual Known known(TextView path) {
+        (void)path;
+        return Known::Unknown;
+    }
+
+    // Hands over the move that the run planned for `entry` (see movePlanned()), from a path
+    // that known() has just called a File: the file system and a journal below take it as
+    // made from here on. False when it was not handed over (nothing changed then).
+    virtual bool handOverPlanned(std::size_t entry, TextView from, TextView to) {
+        (void)entry;
+        (void)from;
+        (void)to;
+        return false;
+    }
+
+    // Of the moves handed over since the last settle(): how many were made, in order, and
+    // the system's error number that refused the next one (0 when all were made).
+    struct Settled {
+        std::size_t made = 0;
+        int error = 0;
+    };
+    // Waits until every move handed over is made or one is refused. The moves after a refused
+    // one are never tried: they are dropped, with all the file system and a journal below
+    // kept of them, and so is the refused one (as a refused move, it changed nothing).
+    virtual Settled settle() { return {}; }
+    // The same, but the moves not yet begun are dropped as well, as after a refusal; `error`
+    // is then ECANCELED.
+    virtual Settled cancel() { return settle(); }
 };
 
 }  // namespace numora

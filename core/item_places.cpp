@@ -156,6 +156,14 @@ bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView t
     return claimed || (folders_.count(key) != 0 && folderHoldsClaim(list, i, target, fileSystem));
 }
 
+Text ItemPlaces::moveAlone(EntryList& list, std::size_t i, Text to, std::size_t toKey,
+                          std::vector<bool>& changed) {
+    Text from = list.setPathOnly(i, std::move(to));
+    claim(i, toKey);
+    changed[i] = true;
+    return from;
+}
+
 void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toKey,
                         std::vector<bool>& changed) {
     const auto inside = contents_.find(i);

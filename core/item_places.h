@@ -56,6 +56,17 @@ public:
     void moveTo(EntryList& list, std::size_t i, Text to, std::size_t toKey,
                 std::vector<bool>& changed);
 
+    // Whether owner i's path holds the path of another listed item (it may be a folder).
+    bool holdsOthers(std::size_t i) const { return contents_.count(i) != 0; }
+    // moveTo() of an owner that holds no others; the path it left is handed back, for
+    // moveBack() should the move not happen after all.
+    Text moveAlone(EntryList& list, std::size_t i, Text to, std::size_t toKey,
+                   std::vector<bool>& changed);
+    // Owner i's item stands at `from` again: its claim is what its path says.
+    void moveBack(EntryList& list, std::size_t i, Text from) {
+        list.setPathOnly(i, std::move(from));
+    }
+
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 

@@ -59,12 +59,51 @@ bool JournalledFileSystem::movePlanned(std::size_t entry, TextView from, TextVie
     if (journalFailed()) {
         return announced();
     }
+    announce(entry, from, to);
+    return announced() && tryMove(from, to);
+}
+
+void JournalledFileSystem::announce(std::size_t entry, TextView from, TextView to) {
     if (const std::size_t item = plan_.itemOfEntry(entry); item != PlanSource::kNoItem) {
         journal_.movingAsPlanned(item, from, to);
     } else {
         journal_.moving(from, to);
     }
-    return announced() && tryMove(from, to);
+}
+
+// The announcement goes first, as for every move: once handed over, the move may be made
+// at any moment.
+bool JournalledFileSystem::handOverPlanned(std::size_t entry, TextView from, TextView to) {
+    begin();
+    if (journalFailed()) {
+        return false;
+    }
+    const std::size_t mark = journal_.mark();
+    announce(entry, from, to);
+    if (journalFailed() || !inner_.handOverPlanned(entry, from, to)) {
+        journal_.withdraw(mark);
+        return false;
+    }
+    handedOver_.push_back(mark);
+    return true;
+}
+
+JournalledFileSystem::Settled JournalledFileSystem::settle() {
+    return settled(inner_.settle());
+}
+
+JournalledFileSystem::Settled JournalledFileSystem::cancel() {
+    return settled(inner_.cancel());
+}
+
+// The announcements of the moves not made go, the refused one's with them.
+JournalledFileSystem::Settled JournalledFileSystem::settled(Settled settled) {
+    if (settled.made < handedOver_.size()) {
+        journal_.withdraw(handedOver_[settled.made]);
+    }
+    movedAny_ = movedAny_ || settled.made > 0;
+    handedOver_.clear();
+    return settled;
 }
 
 // Whether the journal holds the announcement of the move about to be tried.

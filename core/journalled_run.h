@@ -34,6 +34,12 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     bool movePlanned(std::size_t entry, TextView from, TextView to) override;
     int lastMoveError() const override;
+    // A move handed over is announced as it is handed over; the announcements of moves
+    // dropped untried are withdrawn when they are settled.
+    Known known(TextView path) override { return inner_.known(path); }
+    bool handOverPlanned(std::size_t entry, TextView from, TextView to) override;
+    Settled settle() override;
+    Settled cancel() override;
 
     // Records the plan now, if it is not recorded yet.
     void begin();
@@ -48,7 +54,9 @@ public:
 
 private:
     bool announced();
+    void announce(std::size_t entry, TextView from, TextView to);
     bool tryMove(TextView from, TextView to);
+    Settled settled(Settled settled);
     void planEnded();
     void waitForPlan();
 
@@ -61,6 +69,8 @@ private:
     std::future<void> planned_;
     bool planJoined_ = false;  // the planning task has ended; its writes are seen
     std::function<void()> begunCall_;
+    std::vector<std::size_t> handedOver_;  // where the announcement of each move handed over
+                                           // and not yet settled begins in the journal
 };
 
 // Starts handing the plan to the journal, off the calling thread (core/background_task.h).

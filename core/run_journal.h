@@ -217,6 +217,11 @@ public:
     }
     // The move announced last did not happen.
     virtual void refused() = 0;
+    // Where the next record goes; withdraw(mark) takes back every record stored since, as
+    // if it had never been written: moves announced and then dropped untried (moves handed
+    // over, after one before them was refused; see FileSystem::settle()).
+    virtual std::size_t mark() const = 0;
+    virtual void withdraw(std::size_t mark) = 0;
     virtual void endRun() = 0;
     // The system's error number that kept the journal from storing a record (the plan, or a
     // move announced), 0 while it stores every one. Once it is not 0, no move may follow:

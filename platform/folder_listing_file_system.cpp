@@ -201,22 +201,19 @@ bool FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
     if (dir == nullptr) {
         return false;
     }
-    const bool keepInodes = inodesAsLooks(::dirfd(dir.get()), folder.device);
+    folder.inodesKept = inodesAsLooks(::dirfd(dir.get()), folder.device);
     folder.names.reserve(folder.listedItems);
+    folder.inodes.reserve(folder.listedItems);
     while (const dirent* entry = ::readdir(dir.get())) {
         if (answersForType(entry->d_type) && isNameInFolder(entry->d_name)) {
             folder.names.emplace_back(entry->d_name);
-            if (keepInodes) {
-                // A folder may be a mount point, whose look gives the mounted root instead.
-                folder.inodes.push_back(entry->d_type == DT_DIR ? 0 : entry->d_ino);
-            }
+            // A folder may be a mount point, whose look gives the mounted root instead.
+            folder.inodes.push_back(entry->d_type == DT_DIR ? 0
+                                    : folder.inodesKept ? entry->d_ino
+                                                        : 1);
         }
     }
-    if (keepInodes) {
-        sortByBytes(folder.names, folder.inodes);
-    } else {
-        sortByBytes(folder.names);
-    }
+    sortByBytes(folder.names, folder.inodes);
     folder.gone.assign(folder.names.size(), false);
     folder.read = true;
     return true;
@@ -226,7 +223,7 @@ bool FolderListingFileSystem::knownIdentity(std::string_view pathBytes, ItemIden
     takeReadings();
     const auto [folderPath, name] = splitPath(pathBytes);
     const auto found = folders_.find(folderPath);
-    if (!isNameInFolder(name) || found == folders_.end() || found->second.inodes.empty()) {
+    if (!isNameInFolder(name) || found == folders_.end() || !found->second.inodesKept) {
         return false;
     }
     const Folder& folder = found->second;
@@ -297,6 +294,59 @@ void FolderListingFileSystem::forgetFoldersUnder(std::string_view path) {
             ++it;
         }
     }
+}
+
+FileSystem::Known FolderListingFileSystem::known(TextView path) {
+    takeReadings();
+    if (!takeLast(path) || lastFolder_ == nullptr) {
+        return Known::Unknown;
+    }
+    const std::size_t at = lastFolder_->find(splitPath(last_.bytes()).second);
+    if (at == lastFolder_->names.size() || lastFolder_->gone[at]) {
+        return Known::Unknown;
+    }
+    return lastFolder_->isFolder(at) ? Known::Folder : Known::File;
+}
+
+bool FolderListingFileSystem::handOverPlanned(std::size_t, TextView from, TextView to) {
+    if (known(from) != Known::File || !posix::encodePath(to, to_)) {
+        return false;
+    }
+    const std::string& fromBytes = last_.bytes();
+    if (!queue_.push(fromBytes, to_)) {
+        return false;
+    }
+    // As a move made: the old name goes from the reading, which keeps the rest true.
+    handedOver_.push_back({lastFolder_, lastFolder_->find(splitPath(fromBytes).second)});
+    forgetLast();
+    forgetFoldersUnder(fromBytes);
+    forgetFoldersUnder(to_);
+    return true;
+}
+
+FolderListingFileSystem::Settled FolderListingFileSystem::settle() {
+    return settled(queue_.settle());
+}
+
+FolderListingFileSystem::Settled FolderListingFileSystem::cancel() {
+    return settled(queue_.cancel());
+}
+
+// The moves dropped untried give their old names back to the readings; a refused one is
+// taken as a refused move is, both names out.
+FolderListingFileSystem::Settled FolderListingFileSystem::settled(posix::MoveQueue::Settled queued) {
+    if (queued.error != 0) {
+        const bool tried = queued.error != ECANCELED;
+        for (std::size_t k = queued.made + (tried ? 1 : 0); k < handedOver_.size(); ++k) {
+            handedOver_[k].folder->gone[handedOver_[k].at] = false;
+        }
+        if (tried) {
+            forgetName(queue_.refusedTarget());
+            lastMoveError_ = queued.error;
+        }
+    }
+    handedOver_.clear();
+    return {queued.made, queued.error};
 }
 
 bool FolderListingFileSystem::moveNoReplace(TextView from, TextView to) {

@@ -43,6 +43,7 @@
 #include "core/file_system.h"
 #include "platform/folder_moves.h"
 #include "platform/known_identities.h"
+#include "platform/move_queue.h"
 #include "platform/posix_file_system.h"
 
 namespace numora {
@@ -73,6 +74,16 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     int lastMoveError() const override { return lastMoveError_; }
 
+    // An item the readings hold is known: a file (or another item that is no folder and no
+    // link) or a folder. Moves of known files are handed over to moveQueue(), once the one who
+    // runs the Convert has given it a mover (posix::MoverThread); until then, or without one,
+    // every move is made when asked.
+    Known known(TextView path) override;
+    bool handOverPlanned(std::size_t entry, TextView from, TextView to) override;
+    Settled settle() override;
+    Settled cancel() override;
+    posix::MoveQueue& moveQueue() { return queue_; }
+
     // The identity of a file (no folder, no link) whose folder was read, from the reading's
     // inode number, on file systems that give the same number there as a look at the item
     // (ext4, xfs, btrfs, tmpfs); the folder's device. For the journal's plan, which is
@@ -91,9 +102,10 @@ private:
         // run has taken out.
         std::vector<std::string> names;
         std::vector<bool> gone;
-        // Each name's inode number where the reading tells it (else none, or 0 for a name
-        // that must be looked at), and the folder's device.
+        // Each name's inode number where the reading tells it (inodesKept), else 1; 0 for a
+        // folder (a mount point's look would give another number). The folder's device.
         std::vector<std::uint64_t> inodes;
+        bool inodesKept = false;
         std::uint64_t device = 0;
         std::size_t lastFound = 0;  // where the last search ended
 
@@ -101,6 +113,7 @@ private:
         std::size_t find(std::string_view name);
         bool present(std::string_view name);
         void takeOut(std::string_view name);
+        bool isFolder(std::size_t at) const { return inodes[at] == 0; }
     };
 
 public:
@@ -118,6 +131,7 @@ private:
     void forgetLast();
     void forgetFoldersUnder(std::string_view path);
     bool takeLast(TextView path);
+    Settled settled(posix::MoveQueue::Settled queued);
 
     mutable std::future<Readings> pending_;  // until the first use takes them
     mutable std::once_flag taken_;
@@ -132,6 +146,14 @@ private:
     std::string to_;
     posix::FolderMoves moves_;
     int lastMoveError_ = 0;
+
+    posix::MoveQueue queue_{moves_};  // moves_ is the mover's between a hand-over and settle()
+    // Where the old name of each move handed over and not yet settled lies in its reading.
+    struct HandedOver {
+        Folder* folder;
+        std::size_t at;
+    };
+    std::vector<HandedOver> handedOver_;
 };
 
 }  // namespace numora

@@ -434,6 +434,16 @@ void JournalFile::refused() {
     append("r\n");
 }
 
+void JournalFile::withdraw(std::size_t mark) {
+    if (map_ == nullptr || mark >= used_) {
+        return;
+    }
+    map_[mark] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memset(map_ + mark + 1, 0, used_ - mark - 1);
+    used_ = mark;
+}
+
 // A run that began is marked finished, also when its journal could not store its last records
 // (the run stopped there; what it stored tells where every item is).
 void JournalFile::endRun() {

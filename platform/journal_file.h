@@ -69,6 +69,10 @@ public:
     void moving(TextView from, TextView to) override;
     void movingAsPlanned(std::size_t item, TextView from, TextView to) override;
     void refused() override;
+    std::size_t mark() const override { return used_; }
+    // The withdrawn bytes are zeroed, the first one first: a process killed meanwhile leaves
+    // a journal that ends at the mark, since reading stops at a zero.
+    void withdraw(std::size_t mark) override;
     // Marks the run finished.
     void endRun() override;
 

@@ -10,12 +10,14 @@
 namespace numora {
 
 // The threads of a Convert: this one (the window's long work, ui/long_work.cpp), the folders'
-// reading started here, and the journal's plan (startPlanning(), in convertPathsWithJournal).
+// reading and the mover (the renames of known files, platform/move_queue.h) started here, and
+// the journal's plan (startPlanning(), in convertPathsWithJournal).
 ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgress& progress) {
     FolderListingFileSystem fileSystem(startTask([unread = FolderListingFileSystem::unread(list)]() mutable {
         return FolderListingFileSystem::read(std::move(unread),
                                              FolderListingFileSystem::Reading::Automatic);
     }));
+    const posix::MoverThread mover(fileSystem.moveQueue());
     if (journal == nullptr) {
         return convertPaths(list, fileSystem, progress);
     }

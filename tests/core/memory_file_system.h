@@ -89,6 +89,8 @@ public:
         record.moves.push_back({Text(from), Text(to), false});
     }
     void refused() override { record.moves.back().refused = true; }
+    std::size_t mark() const override { return record.moves.size(); }
+    void withdraw(std::size_t mark) override { record.moves.resize(mark); }
     void endRun() override { record.finished = true; }
 };
 

@@ -342,6 +342,34 @@ inline std::unique_ptr<FileSystem> makeFolderListingFileSystem(const EntryList& 
                                                      FolderListingFileSystem::Reading::Always);
 }
 
+// The same with a mover, as the window runs Convert: the moves of known files are made on the
+// mover's thread while the run goes on.
+class MovingFolderListingFileSystem final : public FileSystem {
+public:
+    explicit MovingFolderListingFileSystem(const EntryList& list)
+        : reading_(list, FolderListingFileSystem::Reading::Always), mover_(reading_.moveQueue()) {}
+
+    bool exists(TextView path) override { return reading_.exists(path); }
+    bool moveNoReplace(TextView from, TextView to) override {
+        return reading_.moveNoReplace(from, to);
+    }
+    int lastMoveError() const override { return reading_.lastMoveError(); }
+    Known known(TextView path) override { return reading_.known(path); }
+    bool handOverPlanned(std::size_t entry, TextView from, TextView to) override {
+        return reading_.handOverPlanned(entry, from, to);
+    }
+    Settled settle() override { return reading_.settle(); }
+    Settled cancel() override { return reading_.cancel(); }
+
+private:
+    FolderListingFileSystem reading_;
+    posix::MoverThread mover_;
+};
+
+inline std::unique_ptr<FileSystem> makeMovingFolderListingFileSystem(const EntryList& list) {
+    return std::make_unique<MovingFolderListingFileSystem>(list);
+}
+
 inline std::string encodedPresentName(const EntryList& list, std::size_t i) {
     return encodeFileName(list.presentName(i));
 }

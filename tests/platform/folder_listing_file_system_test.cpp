@@ -19,27 +19,6 @@ TEST(FolderListingFileSystem, WorkedCasesWhereNamesHeedCase) {
     runConvertCases(parent.path(), NameCase::Heeded, makeFolderListingFileSystem);
 }
 
-// The same plans (one seed) over both file systems: nothing is lost, and every plan that no
-// other program disturbed while it ran gets the same answers. (Disturbed, the reading may
-// still hold an item that has just gone: its move is then refused where the plain file system
-// finds it missing, and the second pass finds it missing.)
-void expectSameAnswers(const std::string& parent, NameCase kind, int rounds, unsigned seed) {
-    RandomPlanFigures plain;
-    runRandomPlans(parent, kind, rounds, seed, plain);
-    RandomPlanFigures reading;
-    runRandomPlans(parent, kind, rounds, seed, reading, makeFolderListingFileSystem);
-    ASSERT_EQ(plain.answers.size(), reading.answers.size());
-    int compared = 0;
-    for (std::size_t k = 0; k < plain.answers.size(); ++k) {
-        if (plain.answers[k] != "interfered" && reading.answers[k] != "interfered") {
-            EXPECT_EQ(plain.answers[k], reading.answers[k]) << "plan " << k;
-            ++compared;
-        }
-    }
-    EXPECT_GT(compared, rounds / 2);
-    EXPECT_GT(reading.vanishedDuring, 0);
-}
-
 TEST(FolderListingFileSystem, RandomPlansAnswerAsOverThePlainFileSystem) {
     ScratchFolder parent;
     expectSameAnswers(parent.path(), NameCase::Heeded, 300, 20261218);

@@ -76,6 +76,18 @@ public:
         return real_.moveNoReplace(from, to);
     }
     int lastMoveError() const override { return real_.lastMoveError(); }
+    // A move handed over counts as a call, once it waits: the other program may strike
+    // before the mover makes it.
+    Known known(TextView path) override { return real_.known(path); }
+    bool handOverPlanned(std::size_t entry, TextView from, TextView to) override {
+        if (!real_.handOverPlanned(entry, from, to)) {
+            return false;
+        }
+        tick();
+        return true;
+    }
+    Settled settle() override { return real_.settle(); }
+    Settled cancel() override { return real_.cancel(); }
 
 private:
     void tick() {
@@ -200,20 +212,29 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
         std::set<std::string> takenAway;  // tags of items deleted or renamed away
         std::set<std::string> deleted;
         int renamedAway = 0;
+        // The other program draws from a stream of its own, so that the plans drawn after
+        // this one do not depend on when (or whether) it struck during this one's run.
+        std::mt19937 otherRandom(seed + 7919u * static_cast<unsigned>(round));
+        auto otherChance = [&](int percent) {
+            return std::uniform_int_distribution<int>(0, 99)(otherRandom) < percent;
+        };
+        auto otherBelow = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(otherRandom);
+        };
         auto takeOneAway = [&]() {
             const std::map<std::string, std::string> now = taggedItems(root);
             if (now.empty()) {
                 return false;
             }
             auto item = now.begin();
-            std::advance(item, static_cast<std::ptrdiff_t>(below(now.size())));
+            std::advance(item, static_cast<std::ptrdiff_t>(otherBelow(now.size())));
             const std::string path = root + "/" + item->first;
             for (const auto& [rel, tag] : now) {
                 if (rel == item->first || rel.rfind(item->first + "/", 0) == 0) {
                     takenAway.insert(tag);
                 }
             }
-            if (chance(50)) {
+            if (otherChance(50)) {
                 std::error_code error;
                 std::filesystem::remove_all(path, error);
                 for (const auto& [rel, tag] : now) {
@@ -363,6 +384,28 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
             EXPECT_EQ(result.message, ConvertResult::Message::None);
         }
     }
+}
+
+// The same plans (one seed) over the plain file system and another: nothing is lost, and
+// every plan that no other program disturbed while it ran gets the same answers. (Disturbed, the reading may
+// still hold an item that has just gone: its move is then refused where the plain file system
+// finds it missing, and the second pass finds it missing.)
+inline void expectSameAnswers(const std::string& parent, NameCase kind, int rounds, unsigned seed,
+                              const FileSystemMaker& makeFileSystem = makeFolderListingFileSystem) {
+    RandomPlanFigures plain;
+    runRandomPlans(parent, kind, rounds, seed, plain);
+    RandomPlanFigures reading;
+    runRandomPlans(parent, kind, rounds, seed, reading, makeFileSystem);
+    ASSERT_EQ(plain.answers.size(), reading.answers.size());
+    int compared = 0;
+    for (std::size_t k = 0; k < plain.answers.size(); ++k) {
+        if (plain.answers[k] != "interfered" && reading.answers[k] != "interfered") {
+            EXPECT_EQ(plain.answers[k], reading.answers[k]) << "plan " << k;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, rounds / 2);
+    EXPECT_GT(reading.vanishedDuring, 0);
 }
 
 }  // namespace numora
