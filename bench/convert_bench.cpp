@@ -256,10 +256,9 @@ void BM_UndoFromHistory(benchmark::State& state) {
             state.SkipWithError("no run to take back");
             break;
         }
-        PosixFileSystem disk;
         JournalFile undo(journals.path());
-        const RestoreResult result = restoreRun(run.record, PathStyle::Posix, disk, undo,
-                                                [&run] { run.journal->markUndone(); });
+        const RestoreResult result = restoreOnDisk(run.record, PathStyle::Posix, undo,
+                                                   [&run] { run.journal->markUndone(); });
         benchmark::DoNotOptimize(result.someLeft);
         state.PauseTiming();
         if (result.someLeft || !folder.renamedAll(n, "file_")) {

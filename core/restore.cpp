@@ -502,7 +502,10 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
 class LookedAtFileSystem final : public FileSystem {
 public:
     LookedAtFileSystem(FileSystem& inner, const Places& places)
-        : inner_(inner), places_(places.moves), unasked_(places.identities.size()) {
+        : inner_(inner),
+          places_(places.moves),
+          identities_(places.identities),
+          unasked_(places.identities.size()) {
         // A link is looked at again: exists() asks whether it reaches an item.
         for (std::size_t k = 0; k < unasked_.size(); ++k) {
             const ItemIdentity& found = places.identities[k];
@@ -511,12 +514,30 @@ public:
     }
 
     bool exists(TextView path) override { return forget(path) || inner_.exists(path); }
+    // What a look has just found, also at the name exists() has just answered for: Convert
+    // asks whether its item is there, then moves it.
+    Known known(TextView path) override {
+        const std::size_t k = placeOf(path);
+        if (k == kNone || (!unasked_[k] && k != answered_)) {
+            return Known::Unknown;
+        }
+        return identities_[k].kind == 'd' ? Known::Folder : Known::File;
+    }
+    bool handOverPlanned(std::size_t entry, TextView from, TextView to) override {
+        forget(from);
+        answered_ = kNone;
+        return inner_.handOverPlanned(entry, from, to);
+    }
+    Settled settle() override { return inner_.settle(); }
+    Settled cancel() override { return inner_.cancel(); }
     bool moveNoReplace(TextView from, TextView to) override {
         forget(from);
+        answered_ = kNone;
         return inner_.moveNoReplace(from, to);
     }
     bool movePlanned(std::size_t entry, TextView from, TextView to) override {
         forget(from);
+        answered_ = kNone;
         return inner_.movePlanned(entry, from, to);
     }
     ItemIdentity identity(TextView path) override { return inner_.identity(path); }
@@ -535,6 +556,7 @@ private:
             return false;
         }
         unasked_[k] = false;
+        answered_ = k;
         return true;
     }
 
@@ -558,7 +580,9 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     FileSystem& inner_;
     const std::vector<PlannedMove>& places_;
+    const std::vector<ItemIdentity>& identities_;       // what the looks found
     std::vector<bool> unasked_;                         // seen by a look and not asked about since
+    std::size_t answered_ = kNone;                      // the place exists() answered for last
     std::size_t next_ = 0;                              // the place after the one asked about last
     std::unordered_map<TextView, std::size_t> byPath_;  // made at the first name out of order
 };

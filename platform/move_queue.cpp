@@ -8,20 +8,29 @@
 namespace numora::posix {
 namespace {
 
+// Counters are 31 bits wide; done_'s top bit says the mover is stopped (at a refused move, or
+// cancelled) until the run settles.
+constexpr std::uint32_t kStopped = 1u << 31;
+constexpr std::uint32_t kCount = kStopped - 1;
+
 // Whether counter `count` has reached `goal` (counters wrap around).
 bool reached(std::uint32_t count, std::uint32_t goal) {
-    return static_cast<std::int32_t>(count - goal) >= 0;
+    return ((count - goal) & kCount) < kCount / 2;
 }
 
 }  // namespace
+
+bool MoveQueue::stopped() const {
+    return (done_.load(std::memory_order_acquire) & kStopped) != 0;
+}
 
 bool MoveQueue::push(std::string_view from, std::string_view to) {
     if (!open_.load(std::memory_order_acquire) || stopped()) {
         return false;
     }
     const std::uint32_t count = pushed_.load(std::memory_order_relaxed);
-    if (!reached(done_.load(std::memory_order_acquire) + kRoom, count + 1)) {
-        waitForMover(count + 1 - kRoom / 2);  // room for half a queue at once
+    if (!reached((done_.load(std::memory_order_acquire) + kRoom) & kCount, (count + 1) & kCount)) {
+        waitForMover((count + 1 - kRoom / 2) & kCount);  // room for half a queue at once
         if (stopped()) {
             return false;
         }
@@ -29,7 +38,7 @@ bool MoveQueue::push(std::string_view from, std::string_view to) {
     Slot& slot = slots_[count % kRoom];
     slot.from.assign(from);
     slot.to.assign(to);
-    pushed_.store(count + 1, std::memory_order_release);
+    pushed_.store((count + 1) & kCount, std::memory_order_release);
     pushed_.notify_one();
     return true;
 }
@@ -37,13 +46,13 @@ bool MoveQueue::push(std::string_view from, std::string_view to) {
 void MoveQueue::waitForMover(std::uint32_t count) {
     for (;;) {
         std::uint32_t done = done_.load(std::memory_order_seq_cst);
-        if (reached(done, count) || stopped()) {
+        if ((done & kStopped) != 0 || reached(done, count)) {
             return;
         }
         // The mover wakes us once it reaches `wanted_`; it may have got there meanwhile.
         wanted_.store(count, std::memory_order_seq_cst);
         done = done_.load(std::memory_order_seq_cst);
-        if (reached(done, count) || stopped()) {
+        if ((done & kStopped) != 0 || reached(done, count)) {
             return;
         }
         done_.wait(done, std::memory_order_seq_cst);
@@ -53,18 +62,19 @@ void MoveQueue::waitForMover(std::uint32_t count) {
 MoveQueue::Settled MoveQueue::settle() {
     const std::uint32_t count = pushed_.load(std::memory_order_relaxed);
     waitForMover(count);
+    const std::uint32_t done = done_.load(std::memory_order_acquire);
     Settled settled;
-    if (stopped()) {
-        settled = {refusedAt_ - base_, refusal_.load(std::memory_order_relaxed)};
-        base_ = refusedAt_;
+    if ((done & kStopped) != 0) {
+        const std::uint32_t refusedAt = done & kCount;
+        settled = {(refusedAt - base_) & kCount, refusal_.load(std::memory_order_relaxed)};
+        base_ = refusedAt;
         // The moves after the refused one are dropped; the mover goes on from there.
-        done_.store(base_, std::memory_order_relaxed);
         pushed_.store(base_, std::memory_order_relaxed);
         cancelling_.store(false, std::memory_order_relaxed);
-        refusal_.store(0, std::memory_order_release);
-        refusal_.notify_one();
+        done_.store(base_, std::memory_order_release);
+        done_.notify_all();
     } else {
-        settled = {count - base_, 0};
+        settled = {(count - base_) & kCount, 0};
         base_ = count;
         cancelling_.store(false, std::memory_order_relaxed);
     }
@@ -72,18 +82,25 @@ MoveQueue::Settled MoveQueue::settle() {
 }
 
 MoveQueue::Settled MoveQueue::cancel() {
-    if (pending() != 0) {
+    if (pending()) {
         cancelling_.store(true, std::memory_order_release);
     }
     return settle();
 }
 
-// The mover stops at `count`: the run learns why when it settles.
-void MoveQueue::refuse(std::uint32_t count, int error) {
-    refusedAt_ = count;
-    refusal_.store(error != 0 ? error : EIO, std::memory_order_release);
-    done_.store(count + 1, std::memory_order_seq_cst);
+// The mover stops at move `count` and waits until the run has settled (or finishes): one
+// store tells the run both where and that it stopped.
+std::uint32_t MoveQueue::refuse(std::uint32_t count, int error) {
+    refusal_.store(error != 0 ? error : EIO, std::memory_order_relaxed);
+    const std::uint32_t stoppedAt = count | kStopped;
+    done_.store(stoppedAt, std::memory_order_seq_cst);
     done_.notify_all();
+    std::uint32_t done = stoppedAt;
+    while ((done & kStopped) != 0 && !finishing_.load(std::memory_order_acquire)) {
+        done_.wait(done, std::memory_order_acquire);
+        done = done_.load(std::memory_order_acquire);
+    }
+    return done & kCount;
 }
 
 void MoveQueue::run() {
@@ -103,31 +120,25 @@ void MoveQueue::run() {
                                                    slots_[next % kRoom].to)
                                 ? 0
                                 : errno;
-        if (refused == 0) {
-            ++next;
-            done_.store(next, std::memory_order_seq_cst);
-            if (next == wanted_.load(std::memory_order_seq_cst)) {
-                done_.notify_one();
-            }
+        if (refused != 0) {
+            next = refuse(next, refused);
             continue;
         }
-        refuse(next, refused);
-        // Until the run has settled (or finishes).
-        for (int error = refusal_.load(std::memory_order_acquire); error != 0;
-             error = refusal_.load(std::memory_order_acquire)) {
-            refusal_.wait(error, std::memory_order_acquire);
+        next = (next + 1) & kCount;
+        done_.store(next, std::memory_order_seq_cst);
+        if (next == wanted_.load(std::memory_order_seq_cst)) {
+            done_.notify_one();
         }
-        next = done_.load(std::memory_order_relaxed);
     }
 }
 
 void MoveQueue::finish() {
-    finishing_.store(true, std::memory_order_release);
+    finishing_.store(true, std::memory_order_seq_cst);
     // Whichever wait the mover is in, the value it waits on changes.
     pushed_.fetch_add(1, std::memory_order_release);
     pushed_.notify_one();
-    refusal_.store(0, std::memory_order_release);
-    refusal_.notify_one();
+    done_.fetch_xor(kStopped, std::memory_order_release);
+    done_.notify_all();
 }
 
 // Where the system gives no thread, startTask() would run the loop here and never return: the

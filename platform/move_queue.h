@@ -46,7 +46,7 @@ public:
     // After a settle() that told of a refusal, until the next push: the refused move's target.
     const std::string& refusedTarget() const { return slots_[base_ % kRoom].to; }
     // Moves handed over and not yet settled.
-    std::size_t pending() const { return pushed_.load(std::memory_order_relaxed) - base_; }
+    bool pending() const { return pushed_.load(std::memory_order_relaxed) != base_; }
 
     struct Settled {
         std::size_t made = 0;  // since the last settle, in order
@@ -67,21 +67,22 @@ private:
     };
 
     // The mover is stopped at a refused move (or by cancel()) until the run settles.
-    bool stopped() const { return refusal_.load(std::memory_order_acquire) != 0; }
+    bool stopped() const;
     // Waits until the mover has reached move number `count` or stopped.
     void waitForMover(std::uint32_t count);
-    void refuse(std::uint32_t count, int error);
+    // The mover's part: stops at `count`, and tells where to go on once settled.
+    std::uint32_t refuse(std::uint32_t count, int error);
 
     FolderMoves& moves_;
     std::array<Slot, kRoom> slots_;
-    // Counted from the queue's start. pushed_ is written by the run, done_ by the mover (each
-    // move made or refused); wanted_ is the count the run waits for.
+    // Counted from the queue's start. pushed_ is written by the run; done_ by the mover (the
+    // moves made, with a flag when it has stopped at the next) and by the run when it settles
+    // a stop; wanted_ is the count the run waits for.
     std::atomic<std::uint32_t> pushed_{0};
     std::atomic<std::uint32_t> done_{0};
     std::atomic<std::uint32_t> wanted_{0};
-    // The error of the refused move (ECANCELED after cancel()), 0 while the mover runs.
+    // The error of the refused move (ECANCELED after cancel()), told by done_'s flag.
     std::atomic<int> refusal_{0};
-    std::uint32_t refusedAt_ = 0;  // the refused move's number, written before refusal_
     std::atomic<bool> cancelling_{false};
     std::atomic<bool> finishing_{false};
     std::atomic<bool> open_{false};  // the mover's loop has begun

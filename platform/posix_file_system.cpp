@@ -207,6 +207,25 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
     return false;
 }
 
+bool PosixFileSystem::handOverPlanned(std::size_t, TextView from, TextView to) {
+    return encodeFrom(from) && posix::encodePath(to, to_) && queue_.push(from_.bytes(), to_);
+}
+
+PosixFileSystem::Settled PosixFileSystem::settle() {
+    return settled(queue_.settle());
+}
+
+PosixFileSystem::Settled PosixFileSystem::cancel() {
+    return settled(queue_.cancel());
+}
+
+PosixFileSystem::Settled PosixFileSystem::settled(posix::MoveQueue::Settled queued) {
+    if (queued.error != 0 && queued.error != ECANCELED) {
+        lastMoveError_ = queued.error;
+    }
+    return {queued.made, queued.error};
+}
+
 namespace {
 
 // The identity of the item at the path's bytes, from one look.

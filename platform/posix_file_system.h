@@ -17,6 +17,7 @@
 
 #include "core/file_system.h"
 #include "platform/folder_moves.h"
+#include "platform/move_queue.h"
 
 namespace numora {
 
@@ -99,14 +100,24 @@ public:
     bool keepsIdentities(TextView path) override;
     int lastMoveError() const override { return lastMoveError_; }
 
+    // It knows no item without a look; the one who asks (Undo's check, which has just looked)
+    // may know. Moves are handed over to moveQueue() once it has a mover
+    // (posix::MoverThread); until then, or without one, every move is made when asked.
+    bool handOverPlanned(std::size_t entry, TextView from, TextView to) override;
+    Settled settle() override;
+    Settled cancel() override;
+    posix::MoveQueue& moveQueue() { return queue_; }
+
 private:
     // False when the text has no file name.
     bool encodeFrom(TextView path);
+    Settled settled(posix::MoveQueue::Settled queued);
 
     posix::EncodedPath from_;
     std::string to_;            // reused for every move
     posix::FolderMoves moves_;  // a move in a folder goes through a handle on it
     int lastMoveError_ = 0;
+    posix::MoveQueue queue_{moves_};  // moves_ is the mover's between a hand-over and settle()
 };
 
 }  // namespace numora

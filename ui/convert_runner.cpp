@@ -28,6 +28,14 @@ ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgre
     return result;
 }
 
+// The threads of an Undo: this one, the mover started here, and those restoreRun() starts.
+RestoreResult restoreOnDisk(const RunRecord& record, PathStyle style, RunJournal& journal,
+                            const std::function<void()>& planRecorded, WorkProgress& progress) {
+    PosixFileSystem fileSystem;
+    const posix::MoverThread mover(fileSystem.moveQueue());
+    return restoreRun(record, style, fileSystem, journal, planRecorded, progress);
+}
+
 ConvertResult runConvert(QWidget* window, EntryListModel& model, JournalFile& journal) {
     EntryList::PathLoan loan = model.convertStarts();
     ConvertResult result;
@@ -45,9 +53,7 @@ RestoreResult runUndo(QWidget* window, EntryListModel& model, const RunRecord& r
     RestoreResult result;
     runLongWork(window, QStringLiteral("元に戻しています…"), Stopping::NotOffered,
                 [&](WorkProgress& progress) {
-                    PosixFileSystem fileSystem;
-                    result = restoreRun(record, style, fileSystem, journal, planRecorded,
-                                        progress);
+                    result = restoreOnDisk(record, style, journal, planRecorded, progress);
                 });
     model.followMoves(result.moved);
     return result;

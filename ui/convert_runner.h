@@ -29,7 +29,13 @@ ConvertResult runConvert(QWidget* window, EntryListModel& model, JournalFile& jo
 ConvertResult convertListPaths(EntryList& list, JournalFile* journal,
                                WorkProgress& progress = noProgress());
 
-// Puts the run of `record` back (restoreRun over the plain file system), recorded in
+// The worker's part of Undo (any thread): restoreRun over the plain file system, its moves
+// made by a mover as Convert's are. The benchmarks measure Undo through this too.
+RestoreResult restoreOnDisk(const RunRecord& record, PathStyle style, RunJournal& journal,
+                            const std::function<void()>& planRecorded,
+                            WorkProgress& progress = noProgress());
+
+// Puts the run of `record` back (restoreOnDisk), recorded in
 // `journal`, calling `planRecorded` once its plan is on disk (on the worker thread); the rows
 // follow their items.
 RestoreResult runUndo(QWidget* window, EntryListModel& model, const RunRecord& record,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "core/journalled_run.h"
 #include "core/restore.h"
 #include "exfat_volume.h"
+#include "journalled_convert.h"
 #include "platform/journal_file.h"
+#include "platform/run_history.h"
 #include "random_plans.h"
 
 namespace numora {
@@ -86,9 +89,10 @@ RunEnd convertWithTakenTargets(const FileSystemMaker& makeFileSystem,
                               (move.refused ? " refused" : ""));
     }
     if (undo) {
-        // The journal takes the run back: every file under its old name, the others' files
-        // untouched.
+        // The journal takes the run back, its moves made by a mover as the window's Undo
+        // makes them: every file under its old name, the others' files untouched.
         PosixFileSystem disk;
+        const posix::MoverThread mover(disk.moveQueue());
         JournalFile undoJournal(journals.path());
         const RestoreResult restored = restoreRun(record, PathStyle::Posix, disk, undoJournal, {});
         EXPECT_FALSE(restored.someLeft);
@@ -124,6 +128,44 @@ TEST(MovesAhead, RefusedMovesEndTheRunAsMovesMadeOneByOne) {
                       ahead.disk.end());
         }
     }
+}
+
+// Undo whose moves back meet old names taken since (by files another program made there):
+// those items stay and are reported, the others go back, exactly as with moves made one by
+// one.
+std::pair<std::vector<std::string>, std::size_t> undoWithOldNamesTaken(bool withMover) {
+    ScratchFolder folder;
+    ScratchFolder journals;
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (int i = 0; i < 120; ++i) {
+        const std::string n = std::to_string(100 + i);
+        writeWholeFile(folder.path() + "/f" + n, "f" + n);
+        renames.push_back({"f" + n, "g" + n});
+    }
+    const JournalFolder history(journals.path());
+    convertInFolder(folder.path(), renames, history);
+    for (const char* name : {"f103", "f150", "f151", "f219"}) {
+        writeWholeFile(folder.path() + std::string("/") + name, "other");
+    }
+    const UndoableRun run = newestUndoableRun(history);
+    EXPECT_NE(run.journal, nullptr);
+    PosixFileSystem disk;
+    std::optional<posix::MoverThread> mover;
+    if (withMover) {
+        mover.emplace(disk.moveQueue());
+    }
+    const std::unique_ptr<JournalFile> undoJournal = history.newJournal();
+    const RestoreResult restored = restoreRun(run.record, PathStyle::Posix, disk, *undoJournal, {});
+    EXPECT_TRUE(restored.someLeft);
+    return {listing(folder.path()), restored.moved.size()};
+}
+
+TEST(MovesAhead, UndoMeetingTakenOldNamesEndsAsMovesMadeOneByOne) {
+    const auto oneByOne = undoWithOldNamesTaken(false);
+    const auto ahead = undoWithOldNamesTaken(true);
+    EXPECT_EQ(ahead, oneByOne);
+    EXPECT_EQ(ahead.second, 116u);
+    EXPECT_NE(std::find(ahead.first.begin(), ahead.first.end(), "g150=f150"), ahead.first.end());
 }
 
 // A stop while moves wait: the run ends after the move in hand, with every entry's path
