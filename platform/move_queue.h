@@ -17,10 +17,12 @@
 #pragma once
 
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -46,7 +48,10 @@ public:
     // After a settle() that told of a refusal, until the next push: the refused move's target.
     const std::string& refusedTarget() const { return slots_[base_ % kRoom].to; }
     // Moves handed over and not yet settled.
-    bool pending() const { return pushed_.load(std::memory_order_relaxed) != base_; }
+    bool pending() const {
+        const std::lock_guard lock(mutex_);
+        return pushed_ != base_;
+    }
 
     struct Settled {
         std::size_t made = 0;  // since the last settle, in order
@@ -61,32 +66,34 @@ public:
     void finish();
 
 private:
+    static constexpr std::uint64_t kNobody = std::numeric_limits<std::uint64_t>::max();
+
     struct Slot {
         std::string from;
         std::string to;
     };
 
-    // The mover is stopped at a refused move (or by cancel()) until the run settles.
-    bool stopped() const;
-    // Waits until the mover has reached move number `count` or stopped.
-    void waitForMover(std::uint32_t count);
-    // The mover's part: stops at `count`, and tells where to go on once settled.
-    std::uint32_t refuse(std::uint32_t count, int error);
+    // Waits until the mover has made `count` moves or stopped.
+    void waitForMover(std::unique_lock<std::mutex>& lock, std::uint64_t count);
 
     FolderMoves& moves_;
     std::array<Slot, kRoom> slots_;
-    // Counted from the queue's start. pushed_ is written by the run; done_ by the mover (the
-    // moves made, with a flag when it has stopped at the next) and by the run when it settles
-    // a stop; wanted_ is the count the run waits for.
-    std::atomic<std::uint32_t> pushed_{0};
-    std::atomic<std::uint32_t> done_{0};
-    std::atomic<std::uint32_t> wanted_{0};
-    // The error of the refused move (ECANCELED after cancel()), told by done_'s flag.
-    std::atomic<int> refusal_{0};
-    std::atomic<bool> cancelling_{false};
-    std::atomic<bool> finishing_{false};
-    std::atomic<bool> open_{false};  // the mover's loop has begun
-    std::uint32_t base_ = 0;  // the first move not yet settled (the run's)
+
+    // All below under mutex_. Moves are counted from the queue's start: handed over
+    // (pushed_), made (done_; a refused one is move number done_), settled (base_).
+    mutable std::mutex mutex_;
+    std::condition_variable work_;  // the mover waits for moves, or for the run to settle
+    std::condition_variable made_;  // the run waits for `wanted_` moves made, or a stop
+    std::uint64_t pushed_ = 0;
+    std::uint64_t done_ = 0;
+    std::uint64_t base_ = 0;
+    std::uint64_t wanted_ = kNobody;
+    bool moverWaits_ = false;
+    bool stopped_ = false;  // at a refused move (or by cancel()) until the run settles
+    int refusal_ = 0;       // what refused it (ECANCELED after cancel())
+    bool cancelling_ = false;
+    bool finishing_ = false;
+    bool open_ = false;  // the mover's loop has begun
 };
 
 // The mover's thread for the length of a run: started with the queue, finished and waited

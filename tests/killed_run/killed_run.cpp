@@ -3,11 +3,13 @@
 // then recover what it left.
 //
 //   numora_killed_run convert|convert-undo <list file> <journal folder> [<move> before|after]
+//   numora_killed_run convert-ahead <list file> <journal folder>
 //
 // The list file holds NUL-terminated byte strings, a path and its new name for each entry.
 // <move> counts the moves tried (from 1) in Convert, or in the Undo after a whole Convert;
 // the process kills itself just before that move is made or just after it. Without a move it
-// runs to its end and exits with 0.
+// runs to its end and exits with 0. convert-ahead converts as the window does, its renames
+// made by a mover up to 64 behind their announcements; it is killed from outside.
 //
 // With NUMORA_POWER_CUT=<control file>|<mode>|<mark move> in its environment (a volume of
 // tests/powercut/power_cut_fs.py), it writes "mark" to the control file just before the mark
@@ -28,6 +30,7 @@
 #include "core/entry_list.h"
 #include "core/journalled_run.h"
 #include "core/restore.h"
+#include "platform/folder_listing_file_system.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
@@ -143,6 +146,14 @@ int run(int argc, char** argv) {
         return 2;
     }
     const JournalFolder folder(argv[3]);
+    if (mode == "convert-ahead") {
+        FolderListingFileSystem reading(list, FolderListingFileSystem::Reading::Always);
+        const posix::MoverThread mover(reading.moveQueue());
+        const std::unique_ptr<JournalFile> journal = folder.newJournal();
+        journal->takeIdentitiesFrom(&reading);
+        convertWithJournal(list, reading, *journal);
+        return journal->intact() ? 0 : 1;
+    }
     PosixFileSystem posix;
     KillingFileSystem fileSystem(posix, killAt, afterMove);
     const std::unique_ptr<JournalFile> journal = folder.newJournal();

@@ -229,16 +229,20 @@ public:
         }
     }
 
-    // Kills at random instants within the time a whole Convert takes.
-    void killAtRandomInstants(int runs) {
+    // Kills at random instants within the time a whole Convert takes (`mode` "convert-ahead":
+    // a Convert whose renames a mover makes, as the window's).
+    void killAtRandomInstants(int runs, const char* mode = "convert") {
         std::mt19937 random(4711);
         const auto span = std::chrono::duration_cast<std::chrono::microseconds>(convertTime_);
         std::uniform_int_distribution<long> delay(0, span.count() + 2000);
         for (int i = 0; i < runs; ++i) {
-            const pid_t child = start({"convert", listPath_, journals_});
+            const pid_t child = start({mode, listPath_, journals_});
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
             ::kill(child, SIGKILL);
-            recoverAfter(child, "Convert, at a random instant", false);
+            recoverAfter(child,
+                         std::string(mode) == "convert" ? "Convert, at a random instant"
+                                                        : "Convert with its mover, at a random instant",
+                         false);
         }
     }
 

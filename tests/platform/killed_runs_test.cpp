@@ -10,6 +10,7 @@ TEST(KilledRuns, EveryFileIsBackUnderItsNameOnTheTemporaryFoldersDisk) {
     runs.measure();
     runs.killAtChosenMoves();
     runs.killAtRandomInstants(6);
+    runs.killAtRandomInstants(6, "convert-ahead");
     runs.report();
 }
 

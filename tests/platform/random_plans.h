@@ -60,6 +60,27 @@ inline std::map<std::string, std::string> taggedItems(const std::string& root) {
     return items;
 }
 
+// The same, or nothing where an item moved while it was read.
+inline std::optional<std::map<std::string, std::string>> taggedItemsIfStill(
+    const std::string& root) {
+    std::map<std::string, std::string> items;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().filename() != kTagFile) {
+            const std::optional<std::string> tag = tagAt(it->path());
+            if (!tag) {
+                return std::nullopt;
+            }
+            items[it->path().lexically_relative(root).string()] = *tag;
+        }
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    return items;
+}
+
 // The real file system, with another program that deletes or renames one item just before
 // Convert's call number `at`.
 class InterferingFileSystem final : public FileSystem {
@@ -221,33 +242,46 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
         auto otherBelow = [&](std::size_t n) {
             return std::uniform_int_distribution<std::size_t>(0, n - 1)(otherRandom);
         };
+        // Convert's mover may be renaming meanwhile: what the other program saw may have
+        // moved on, and it tries again.
         auto takeOneAway = [&]() {
-            const std::map<std::string, std::string> now = taggedItems(root);
-            if (now.empty()) {
-                return false;
-            }
-            auto item = now.begin();
-            std::advance(item, static_cast<std::ptrdiff_t>(otherBelow(now.size())));
-            const std::string path = root + "/" + item->first;
-            for (const auto& [rel, tag] : now) {
-                if (rel == item->first || rel.rfind(item->first + "/", 0) == 0) {
-                    takenAway.insert(tag);
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                const std::optional<std::map<std::string, std::string>> now =
+                    taggedItemsIfStill(root);
+                if (!now) {
+                    continue;
                 }
-            }
-            if (otherChance(50)) {
-                std::error_code error;
-                std::filesystem::remove_all(path, error);
-                for (const auto& [rel, tag] : now) {
+                if (now->empty()) {
+                    return false;
+                }
+                auto item = now->begin();
+                std::advance(item, static_cast<std::ptrdiff_t>(otherBelow(now->size())));
+                const std::string path = root + "/" + item->first;
+                const bool remove = otherChance(50);
+                if (remove) {
+                    std::error_code error;
+                    if (std::filesystem::remove_all(path, error) == 0 || error) {
+                        continue;
+                    }
+                } else {
+                    const std::string away =
+                        path.substr(0, path.rfind('/') + 1) + "zz" + std::to_string(renamedAway);
+                    if (::rename(path.c_str(), away.c_str()) != 0) {
+                        continue;
+                    }
+                    ++renamedAway;
+                }
+                for (const auto& [rel, tag] : *now) {
                     if (rel == item->first || rel.rfind(item->first + "/", 0) == 0) {
-                        deleted.insert(tag);
+                        takenAway.insert(tag);
+                        if (remove) {
+                            deleted.insert(tag);
+                        }
                     }
                 }
-            } else {
-                const std::string away =
-                    path.substr(0, path.rfind('/') + 1) + "zz" + std::to_string(renamedAway++);
-                EXPECT_EQ(::rename(path.c_str(), away.c_str()), 0) << path;
+                return true;
             }
-            return true;
+            return false;
         };
         if (chance(20) && takeOneAway()) {
             ++figures.vanishedBefore;
