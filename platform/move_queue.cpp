@@ -1,117 +1,115 @@
 #include "platform/move_queue.h"
 
 #include <cerrno>
-#include <thread>
+#include <utility>
 
 #include "core/background_task.h"
 
 namespace numora::posix {
+
+namespace {
+
+void put(std::vector<std::string>& into, std::size_t at, std::string_view bytes) {
+    if (at < into.size()) {
+        into[at].assign(bytes);  // the string's room is used again
+    } else {
+        into.emplace_back(bytes);
+    }
+}
+
+}  // namespace
+
 bool MoveQueue::push(std::string_view from, std::string_view to) {
-    std::unique_lock lock(mutex_);
-    if (!open_ || stopped_) {
+    if (!open_ || error_ != 0) {
         return false;
     }
-    if (pushed_ - done_ >= kRoom) {
-        waitForMover(lock, pushed_ - kRoom / 2);  // room for half a queue at once
-        if (stopped_) {
-            return false;
+    if (filling_.size == batch_) {
+        join();
+        if (error_ != 0) {
+            return false;  // the moves filled since are dropped when settled
         }
+        std::swap(filling_, running_);
+        filling_.size = 0;
+        on_ = startTask([this] { return make(running_); });
     }
-    Slot& slot = slots_[pushed_ % kRoom];
-    slot.from.assign(from);
-    slot.to.assign(to);
-    ++pushed_;
-    const bool wake = moverWaits_;
-    lock.unlock();
-    if (wake) {
-        work_.notify_one();
-    }
+    put(filling_.from, filling_.size, from);
+    put(filling_.to, filling_.size, to);
+    ++filling_.size;
+    ++handedOver_;
     return true;
 }
 
-void MoveQueue::waitForMover(std::unique_lock<std::mutex>& lock, std::uint64_t count) {
-    wanted_ = count;
-    made_.wait(lock, [&] { return done_ >= count || stopped_; });
-    wanted_ = kNobody;
+MoveQueue::Made MoveQueue::make(const Batch& batch) {
+    Made made;
+    for (; made.made < batch.size; ++made.made) {
+        if (cancelling_.load(std::memory_order_relaxed)) {
+            made.error = ECANCELED;
+            break;
+        }
+        if (!moves_.moveNoReplace(batch.from[made.made], batch.to[made.made])) {
+            made.error = errno != 0 ? errno : EIO;
+            break;
+        }
+    }
+    return made;
+}
+
+void MoveQueue::join() {
+    if (!on_.valid()) {
+        return;
+    }
+    const Made made = on_.get();
+    made_ += made.made;
+    if (made.error != 0) {
+        stop(running_, made);
+    }
+}
+
+void MoveQueue::stop(const Batch& batch, const Made& made) {
+    if (error_ == 0) {
+        error_ = made.error != 0 ? made.error : ECANCELED;
+        if (made.error != 0 && made.error != ECANCELED) {
+            refusedTarget_ = batch.to[made.made];
+        }
+    }
 }
 
 MoveQueue::Settled MoveQueue::settle() {
-    std::unique_lock lock(mutex_);
-    waitForMover(lock, pushed_);
-    Settled settled{static_cast<std::size_t>(done_ - base_), 0};
-    if (stopped_) {
-        // The moves after the refused one are dropped; the mover goes on from there.
-        settled.error = refusal_;
-        pushed_ = done_;
-        stopped_ = false;
+    join();
+    if (filling_.size != 0) {
+        if (error_ == 0) {
+            const Made made = make(filling_);
+            made_ += made.made;
+            if (made.error != 0) {
+                stop(filling_, made);
+            }
+        }
+        filling_.size = 0;
     }
-    base_ = done_;
-    cancelling_ = false;
-    lock.unlock();
-    work_.notify_one();
+    const Settled settled{made_, error_};
+    handedOver_ = 0;
+    made_ = 0;
+    error_ = 0;
+    cancelling_.store(false, std::memory_order_relaxed);
     return settled;
 }
 
 MoveQueue::Settled MoveQueue::cancel() {
-    {
-        const std::lock_guard lock(mutex_);
-        cancelling_ = pushed_ != done_;
+    if (handedOver_ == 0) {
+        return settle();
     }
+    cancelling_.store(true, std::memory_order_relaxed);
+    join();
+    if (filling_.size != 0 && error_ == 0) {
+        error_ = ECANCELED;
+    }
+    filling_.size = 0;
     return settle();
 }
 
-void MoveQueue::run() {
-    std::unique_lock lock(mutex_);
-    open_ = true;
-    for (;;) {
-        moverWaits_ = true;
-        work_.wait(lock, [&] { return finishing_ || (!stopped_ && pushed_ != done_); });
-        moverWaits_ = false;
-        if (finishing_) {
-            return;
-        }
-        int refused = ECANCELED;
-        if (!cancelling_) {
-            // The slot is the mover's until done_ passes it: the run writes only beyond.
-            const Slot& slot = slots_[done_ % kRoom];
-            lock.unlock();
-            const bool made = moves_.moveNoReplace(slot.from, slot.to);
-            refused = made ? 0 : errno != 0 ? errno : EIO;
-            lock.lock();
-        }
-        if (refused == 0) {
-            ++done_;
-        } else {
-            stopped_ = true;
-            refusal_ = refused;
-        }
-        if (stopped_ || done_ >= wanted_) {
-            made_.notify_one();
-        }
-    }
-}
-
-void MoveQueue::finish() {
-    {
-        const std::lock_guard lock(mutex_);
-        finishing_ = true;
-    }
-    work_.notify_one();
-}
-
-// Where the system gives no thread, startTask() would run the loop here and never return: the
-// loop then returns at once, the queue never opens, and every move is made when asked.
-MoverThread::MoverThread(MoveQueue& queue)
-    : queue_(queue),
-      running_(startTask([&queue, starter = std::this_thread::get_id()] {
-          if (std::this_thread::get_id() != starter) {
-              queue.run();
-          }
-      })) {}
-
-MoverThread::~MoverThread() {
-    queue_.finish();
-    running_.wait();
+void MoveQueue::close() {
+    join();
+    open_ = false;
 }
 
 }  // namespace numora::posix

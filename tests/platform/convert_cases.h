@@ -342,12 +342,17 @@ inline std::unique_ptr<FileSystem> makeFolderListingFileSystem(const EntryList& 
                                                      FolderListingFileSystem::Reading::Always);
 }
 
+// Moves handed over a few at a time: the small runs of the tests go through the mover's
+// threads, refusals and stops among them.
+constexpr std::size_t kTestBatch = 3;
+
 // The same with a mover, as the window runs Convert: the moves of known files are made on the
 // mover's thread while the run goes on.
 class MovingFolderListingFileSystem final : public FileSystem {
 public:
     explicit MovingFolderListingFileSystem(const EntryList& list)
-        : reading_(list, FolderListingFileSystem::Reading::Always), mover_(reading_.moveQueue()) {}
+        : reading_(list, FolderListingFileSystem::Reading::Always),
+          mover_(reading_.moveQueue(), kTestBatch) {}
 
     bool exists(TextView path) override { return reading_.exists(path); }
     bool moveNoReplace(TextView from, TextView to) override {

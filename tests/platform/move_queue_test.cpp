@@ -1,6 +1,8 @@
 #include "platform/move_queue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,97 +14,123 @@
 namespace numora::posix {
 namespace {
 
+constexpr std::size_t kBatch = MoveQueue::kBatch;
+
+// n0000 n0001 ...: names that sort in the order they are made.
+std::string nameOf(std::size_t k) {
+    std::string digits = std::to_string(k);
+    return "n" + std::string(4 - digits.size(), '0') + digits;
+}
+
 class MoveQueueTest : public ::testing::Test {
 protected:
-    std::string at(const std::string& name) const { return folder_.path() + "/" + name; }
-    void make(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            writeWholeFile(at(name), name);
+    std::string at(const std::string& name) const { return base_ + "/" + name; }
+    void make(std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            writeWholeFile(at(nameOf(k)), nameOf(k));
         }
     }
-    std::vector<std::string> names() const { return listing(folder_.path()); }
-    // Hands a move over once the mover has begun (nothing else may be pending).
-    void handOver(const std::string& from, const std::string& to) {
-        while (!queue_.push(at(from), at(to))) {
-            ASSERT_EQ(queue_.settle().made, 0u);
+    // Whether item k is under its new name (nK.x) and nothing else took a name.
+    std::vector<bool> movedItems(std::size_t count) const {
+        const std::vector<std::string> now = listing(base_);
+        std::vector<bool> moved(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto has = [&](const std::string& line) {
+                return std::find(now.begin(), now.end(), line) != now.end();
+            };
+            moved[k] = has(nameOf(k) + ".x=" + nameOf(k));
+            EXPECT_NE(moved[k], has(nameOf(k) + "=" + nameOf(k))) << nameOf(k);
         }
+        return moved;
     }
 
     ScratchFolder folder_;
+    std::string base_ = folder_.path();  // where the items are made
     FolderMoves moves_;
     MoveQueue queue_{moves_};
 };
 
-// The mover makes the moves in the order they came: a chain handed over from its end on ends
-// with every item one name further.
+// The moves are made in the order they came, across batches: a chain handed over from its
+// end on (each item to the name of the one after it) ends with every item one name
+// further, which only that order can do.
 TEST_F(MoveQueueTest, MovesAreMadeInTheOrderTheyCame) {
-    make({"a", "b", "c"});
+    const std::size_t count = 3 * kBatch + 7;
+    make(count);
     {
         MoverThread mover(queue_);
-        std::vector<std::pair<std::string, std::string>> chain = {{"c", "d"}, {"b", "c"}, {"a", "b"}};
-        handOver(chain[0].first, chain[0].second);
-        for (std::size_t k = 1; k < chain.size(); ++k) {
-            ASSERT_TRUE(queue_.push(at(chain[k].first), at(chain[k].second)));
+        ASSERT_TRUE(queue_.push(at(nameOf(count - 1)), at(nameOf(count))));
+        for (std::size_t k = count - 1; k-- > 0;) {
+            ASSERT_TRUE(queue_.push(at(nameOf(k)), at(nameOf(k + 1))));
         }
         const MoveQueue::Settled settled = queue_.settle();
-        EXPECT_EQ(settled.made, 3u);
+        EXPECT_EQ(settled.made, count);
         EXPECT_EQ(settled.error, 0);
     }
-    EXPECT_EQ(names(), (std::vector<std::string>{"b=a", "c=b", "d=c"}));
+    const std::vector<std::string> now = listing(folder_.path());
+    ASSERT_EQ(now.size(), count);
+    for (std::size_t k = 0; k < count; ++k) {
+        EXPECT_EQ(now[k], nameOf(k + 1) + "=" + nameOf(k));
+    }
 }
 
-// A refused move stops the mover: the moves after it are never tried, settle() tells how many
-// were made and why the next was refused, and the queue takes moves again.
+// A refused move stops the moves: those after it are never tried, settle() tells how many
+// were made and why the next was refused, and the queue takes moves again. The refused move
+// lies in the batch being filled, in the first batch the mover runs, and in a later one.
 TEST_F(MoveQueueTest, ARefusedMoveDropsTheMovesAfterIt) {
-    make({"a", "c", "d", "e"});
-    MoverThread mover(queue_);
-    handOver("a", "b");
-    ASSERT_TRUE(queue_.push(at("c"), at("d")));  // d is taken
-    // Not taken once the mover has stopped at c -> d.
-    const bool eTaken = queue_.push(at("e"), at("f"));
-    const MoveQueue::Settled settled = queue_.settle();
-    EXPECT_EQ(settled.made, 1u);
-    EXPECT_EQ(settled.error, EEXIST);
-    EXPECT_EQ(queue_.refusedTarget(), at("d"));
-    EXPECT_EQ(names(), (std::vector<std::string>{"b=a", "c=c", "d=d", "e=e"}));
-    (void)eTaken;
+    for (const std::size_t refused : {std::size_t{1}, kBatch / 2, 2 * kBatch + 3}) {
+        SCOPED_TRACE(refused);
+        base_ = folder_.path() + "/" + std::to_string(refused);
+        ASSERT_EQ(::mkdir(base_.c_str(), 0700), 0);
+        const std::size_t count = 3 * kBatch;
+        make(count);
+        writeWholeFile(at(nameOf(refused) + ".x"), "taken");
+        MoverThread mover(queue_);
+        std::size_t taken = 0;
+        while (taken < count && queue_.push(at(nameOf(taken)), at(nameOf(taken) + ".x"))) {
+            ++taken;
+        }
+        const MoveQueue::Settled settled = queue_.settle();
+        EXPECT_EQ(settled.made, refused);
+        EXPECT_EQ(settled.error, EEXIST);
+        EXPECT_EQ(queue_.refusedTarget(), at(nameOf(refused) + ".x"));
+        ::unlink(at(nameOf(refused) + ".x").c_str());
+        const std::vector<bool> moved = movedItems(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            EXPECT_EQ(moved[k], k < refused) << nameOf(k);
+        }
 
-    ASSERT_TRUE(queue_.push(at("e"), at("f")));
-    EXPECT_EQ(queue_.settle().made, 1u);
-    EXPECT_EQ(names(), (std::vector<std::string>{"b=a", "c=c", "d=d", "f=e"}));
+        // Taken again after the settle.
+        ASSERT_TRUE(queue_.push(at(nameOf(refused)), at(nameOf(refused) + ".x")));
+        EXPECT_EQ(queue_.settle().made, 1u);
+        EXPECT_TRUE(movedItems(count)[refused]);
+    }
 }
 
 // Cancelled, the moves not yet begun are dropped: what settle() counts as made is exactly
-// what is on disk.
+// what is on disk, and all that come before it were made.
 TEST_F(MoveQueueTest, CancelDropsTheMovesNotYetBegun) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 200; ++i) {
-        names.push_back("n" + std::to_string(1000 + i));
-    }
-    make(names);
+    const std::size_t count = 4 * kBatch;
+    make(count);
     MoverThread mover(queue_);
-    handOver(names[0], names[0] + ".x");
-    for (std::size_t k = 1; k < names.size(); ++k) {
-        ASSERT_TRUE(queue_.push(at(names[k]), at(names[k] + ".x")));
+    for (std::size_t k = 0; k < count; ++k) {
+        ASSERT_TRUE(queue_.push(at(nameOf(k)), at(nameOf(k) + ".x")));
     }
     const MoveQueue::Settled settled = queue_.cancel();
-    EXPECT_TRUE(settled.error == 0 || settled.error == ECANCELED);
-    EXPECT_EQ(settled.made == names.size(), settled.error == 0);
-    const std::vector<std::string> now = listing(folder_.path());
-    ASSERT_EQ(now.size(), names.size());
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        const std::string expected = k < settled.made ? names[k] + ".x=" + names[k]
-                                                      : names[k] + "=" + names[k];
-        EXPECT_NE(std::find(now.begin(), now.end(), expected), now.end()) << expected;
+    EXPECT_EQ(settled.error, ECANCELED);  // the batch being filled at least never began
+    EXPECT_LT(settled.made, count);
+    const std::vector<bool> moved = movedItems(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        EXPECT_EQ(moved[k], k < settled.made) << nameOf(k);
     }
+    EXPECT_FALSE(queue_.pending());
 }
 
 // Without a mover nothing is handed over: every move is made when asked.
 TEST_F(MoveQueueTest, WithoutAMoverNothingIsHandedOver) {
-    make({"a"});
-    EXPECT_FALSE(queue_.push(at("a"), at("b")));
+    make(1);
+    EXPECT_FALSE(queue_.push(at(nameOf(0)), at(nameOf(0) + ".x")));
     EXPECT_EQ(queue_.settle().made, 0u);
-    EXPECT_EQ(names(), (std::vector<std::string>{"a=a"}));
+    EXPECT_FALSE(movedItems(1)[0]);
 }
 
 }  // namespace

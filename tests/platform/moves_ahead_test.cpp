@@ -92,7 +92,7 @@ RunEnd convertWithTakenTargets(const FileSystemMaker& makeFileSystem,
         // The journal takes the run back, its moves made by a mover as the window's Undo
         // makes them: every file under its old name, the others' files untouched.
         PosixFileSystem disk;
-        const posix::MoverThread mover(disk.moveQueue());
+        const posix::MoverThread mover(disk.moveQueue(), kTestBatch);
         JournalFile undoJournal(journals.path());
         const RestoreResult restored = restoreRun(record, PathStyle::Posix, disk, undoJournal, {});
         EXPECT_FALSE(restored.someLeft);
@@ -152,7 +152,7 @@ std::pair<std::vector<std::string>, std::size_t> undoWithOldNamesTaken(bool with
     PosixFileSystem disk;
     std::optional<posix::MoverThread> mover;
     if (withMover) {
-        mover.emplace(disk.moveQueue());
+        mover.emplace(disk.moveQueue(), kTestBatch);
     }
     const std::unique_ptr<JournalFile> undoJournal = history.newJournal();
     const RestoreResult restored = restoreRun(run.record, PathStyle::Posix, disk, *undoJournal, {});
@@ -185,7 +185,7 @@ TEST(MovesAhead, AStopLeavesEveryPathNamingItsItem) {
     ScratchFolder folder;
     ScratchFolder journals;
     EntryList list;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const std::string name = "f" + std::to_string(1000 + i);
         writeWholeFile(folder.path() + "/" + name, name);
         list.appendPath(decodeFileName(folder.path() + "/" + name));
@@ -196,7 +196,7 @@ TEST(MovesAhead, AStopLeavesEveryPathNamingItsItem) {
     }
     MovingFolderListingFileSystem fileSystem(list);
     JournalFile journal(journals.path());
-    StopAfter stop(200);
+    StopAfter stop(700);  // with batches handed over and one being filled
     const ConvertResult result = convertPathsWithJournal(list, fileSystem, journal, stop);
     EXPECT_TRUE(result.stopped);
 
@@ -211,7 +211,7 @@ TEST(MovesAhead, AStopLeavesEveryPathNamingItsItem) {
     }
     // The moves still waiting when the stop came were dropped, untried.
     EXPECT_GT(renamed, 0u);
-    EXPECT_LE(renamed, 200u);
+    EXPECT_LE(renamed, 700u);
     RunRecord record;
     JournalState state{};
     ASSERT_TRUE(journal.read(record, state));
