@@ -4,8 +4,8 @@
 //   what                              started in
 //   the window's long work            ui/long_work.cpp (Convert, Undo, a large drop)
 //   a Convert's folder readings       ui/convert_runner.cpp
-//   the renames of Convert and Undo   ui/convert_runner.cpp (posix::MoverThread,
-//   (the mover)                       platform/move_queue.cpp)
+//   the renames of Convert and Undo   platform/move_queue.cpp (one thread for each batch of
+//   (the mover)                       moves, while ui/convert_runner.cpp's MoverThread lasts)
 //   a run's journal plan              core/journalled_run.cpp (startPlanning)
 //   the second half of a sort         platform/qt_text_services.cpp
 //   Undo's check of its items         core/restore.cpp (at the targets, during the playback);
