@@ -1,5 +1,6 @@
 #include "platform/move_queue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -31,6 +32,7 @@ bool MoveQueue::push(std::string_view from, std::string_view to) {
         std::swap(filling_, running_);
         filling_.size = 0;
         on_ = startTask([this] { return make(running_); });
+        batch_ = std::min(batch_ * 2, std::max(kLargestBatch, batch_));
     }
     put(filling_.from, filling_.size, from);
     put(filling_.to, filling_.size, to);

@@ -31,10 +31,12 @@ namespace numora::posix {
 
 class MoveQueue {
 public:
-    // Moves in a batch: enough that a thread's start is a small part of its work, few enough
-    // that the mover begins soon and a refused move drops little. (Tests take small batches,
-    // so that their few moves go through the mover too.)
-    static constexpr std::size_t kBatch = 256;
+    // Moves in the first batch; each batch after it is twice as large, up to kLargestBatch.
+    // The mover then begins soon, and the pause between two batches (the join of one, the
+    // start of the next: a thread woken on each processor) comes seldom. (Tests take small
+    // batches, so that their few moves go through the mover too.)
+    static constexpr std::size_t kFirstBatch = 64;
+    static constexpr std::size_t kLargestBatch = 8192;
 
     explicit MoveQueue(FolderMoves& moves) : moves_(moves) {}
     ~MoveQueue() { close(); }
@@ -58,8 +60,8 @@ public:
     Settled settle();
     Settled cancel();
 
-    // Moves are taken between open() and close(), `batch` at a time; close() waits for the
-    // mover.
+    // Moves are taken between open() and close(), the first `batch` in the first batch;
+    // close() waits for the mover.
     void open(std::size_t batch) {
         batch_ = batch;
         open_ = batch != 0;
@@ -93,7 +95,7 @@ private:
     std::size_t made_ = 0;        // of those, made
     int error_ = 0;               // what stopped the moves since the last settle
     std::string refusedTarget_;
-    std::size_t batch_ = kBatch;
+    std::size_t batch_ = kFirstBatch;  // the size of the batch being filled
     bool open_ = false;
 };
 
@@ -101,7 +103,8 @@ private:
 // is waited for when let go.
 class MoverThread {
 public:
-    explicit MoverThread(MoveQueue& queue, std::size_t batch = MoveQueue::kBatch) : queue_(queue) {
+    explicit MoverThread(MoveQueue& queue, std::size_t batch = MoveQueue::kFirstBatch)
+        : queue_(queue) {
         queue_.open(batch);
     }
     ~MoverThread() { queue_.close(); }

@@ -14,7 +14,7 @@
 namespace numora::posix {
 namespace {
 
-constexpr std::size_t kBatch = MoveQueue::kBatch;
+constexpr std::size_t kBatch = MoveQueue::kFirstBatch;  // then twice as many, and so on
 
 // n0000 n0001 ...: names that sort in the order they are made.
 std::string nameOf(std::size_t k) {
@@ -75,13 +75,13 @@ TEST_F(MoveQueueTest, MovesAreMadeInTheOrderTheyCame) {
 
 // A refused move stops the moves: those after it are never tried, settle() tells how many
 // were made and why the next was refused, and the queue takes moves again. The refused move
-// lies in the batch being filled, in the first batch the mover runs, and in a later one.
+// lies in each of the three batches the mover runs, and in the one still being filled.
 TEST_F(MoveQueueTest, ARefusedMoveDropsTheMovesAfterIt) {
-    for (const std::size_t refused : {std::size_t{1}, kBatch / 2, 2 * kBatch + 3}) {
+    const std::size_t count = 7 * kBatch + 10;  // batches of 64, 128 and 256, then 10 more
+    for (const std::size_t refused : {std::size_t{5}, 2 * kBatch, 5 * kBatch, 7 * kBatch + 2}) {
         SCOPED_TRACE(refused);
         base_ = folder_.path() + "/" + std::to_string(refused);
         ASSERT_EQ(::mkdir(base_.c_str(), 0700), 0);
-        const std::size_t count = 3 * kBatch;
         make(count);
         writeWholeFile(at(nameOf(refused) + ".x"), "taken");
         MoverThread mover(queue_);
