@@ -109,8 +109,13 @@ MoveQueue::Settled MoveQueue::cancel() {
     return settle();
 }
 
+// Also where the run ended by an exception: the batch on its way is waited for, whatever it
+// threw (the run's own exception is the one that goes on).
 void MoveQueue::close() {
-    join();
+    try {
+        join();
+    } catch (...) {
+    }
     open_ = false;
 }
 
