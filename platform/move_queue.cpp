@@ -32,7 +32,7 @@ bool MoveQueue::push(std::string_view from, std::string_view to) {
         std::swap(filling_, running_);
         filling_.size = 0;
         on_ = startTask([this] { return make(running_); });
-        batch_ = std::min(batch_ * 2, std::max(kLargestBatch, batch_));
+        batch_ = std::min(batch_ * 2, kLargestBatch);
     }
     put(filling_.from, filling_.size, from);
     put(filling_.to, filling_.size, to);
@@ -57,37 +57,30 @@ MoveQueue::Made MoveQueue::make(const Batch& batch) {
 }
 
 void MoveQueue::join() {
-    if (!on_.valid()) {
-        return;
-    }
-    const Made made = on_.get();
-    made_ += made.made;
-    if (made.error != 0) {
-        stop(running_, made);
+    if (on_.valid()) {
+        tally(running_, on_.get());
     }
 }
 
-void MoveQueue::stop(const Batch& batch, const Made& made) {
-    if (error_ == 0) {
-        error_ = made.error != 0 ? made.error : ECANCELED;
-        if (made.error != 0 && made.error != ECANCELED) {
+// The first move that did not come to its end stops the moves until the next settle; the
+// refused one's target is kept.
+void MoveQueue::tally(const Batch& batch, const Made& made) {
+    made_ += made.made;
+    if (made.error != 0 && error_ == 0) {
+        error_ = made.error;
+        if (made.error != ECANCELED) {
             refusedTarget_ = batch.to[made.made];
         }
     }
 }
 
+// The batch being filled is made here, unless the moves have stopped (or a cancel drops it).
 MoveQueue::Settled MoveQueue::settle() {
     join();
-    if (filling_.size != 0) {
-        if (error_ == 0) {
-            const Made made = make(filling_);
-            made_ += made.made;
-            if (made.error != 0) {
-                stop(filling_, made);
-            }
-        }
-        filling_.size = 0;
+    if (filling_.size != 0 && error_ == 0) {
+        tally(filling_, make(filling_));
     }
+    filling_.size = 0;
     const Settled settled{made_, error_};
     handedOver_ = 0;
     made_ = 0;
@@ -97,15 +90,7 @@ MoveQueue::Settled MoveQueue::settle() {
 }
 
 MoveQueue::Settled MoveQueue::cancel() {
-    if (handedOver_ == 0) {
-        return settle();
-    }
     cancelling_.store(true, std::memory_order_relaxed);
-    join();
-    if (filling_.size != 0 && error_ == 0) {
-        error_ = ECANCELED;
-    }
-    filling_.size = 0;
     return settle();
 }
 

@@ -83,8 +83,7 @@ private:
     Made make(const Batch& batch);
     // Waits for the batch on its way, if any, and takes in what it came to.
     void join();
-    // The moves of a batch that did not come to their end: the refused one's target is kept.
-    void stop(const Batch& batch, const Made& made);
+    void tally(const Batch& batch, const Made& made);
 
     FolderMoves& moves_;
     Batch filling_;          // the run's
