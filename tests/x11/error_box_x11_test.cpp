@@ -30,6 +30,21 @@ struct SeenBox {
 
 class ErrorBoxX11Test : public WindowTest {
 protected:
+    // Until the window manager has framed the window and it stands still for half a second:
+    // the box is centred over the frame, which on a loaded machine comes late.
+    void waitUntilFramed() {
+        QElapsedTimer waited;
+        waited.start();
+        QRect last;
+        int same = 0;
+        while (same < 25 && waited.elapsed() < 8000) {
+            QTest::qWait(20);
+            const QRect frame = window->frameGeometry();
+            same = frame == last && frame != window->geometry() ? same + 1 : 0;
+            last = frame;
+        }
+    }
+
     // Shows the error box as a raised error shows it, and records the box once the window
     // manager has framed and placed it.
     SeenBox raise(const QString& message) {
@@ -90,7 +105,7 @@ protected:
 // screen, where an error box without an owner would appear.
 TEST_F(ErrorBoxX11Test, IsADialogOfTheActiveWindowCentredOverItWithACloseButtonOnly) {
     open();
-    QTest::qWait(100);
+    waitUntilFramed();
     ASSERT_LT(window->frameGeometry().center().x(), 400);
     const SeenBox seen = raise(QStringLiteral("置換したい文字列に入力してください"));
     expectOwnedAndCentred(seen);
@@ -102,7 +117,7 @@ TEST_F(ErrorBoxX11Test, WithNoActiveWindowTheMainWindowOwnsIt) {
     // The window manager's activation of the new window is taken first, so that it cannot
     // come after the window is made inactive (on a loaded machine it comes late).
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 10'000));
-    QTest::qWait(100);
+    waitUntilFramed();
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const SeenBox seen = raise(QStringLiteral("置換したい文字列に入力してください"));
