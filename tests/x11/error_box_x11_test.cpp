@@ -28,39 +28,30 @@ struct SeenBox {
     QString properties;
 };
 
+// Until the window manager has framed the window and it stands still for half a second: on a
+// loaded machine its word on the frame, and the moves that follow it (the box's centring over
+// the window's frame), come late.
+void waitUntilFramed(const QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    QRect last;
+    int same = 0;
+    while (same < 25 && waited.elapsed() < 8000) {
+        QTest::qWait(20);
+        const QRect frame = window.frameGeometry();
+        same = frame == last && frame != window.geometry() ? same + 1 : 0;
+        last = frame;
+    }
+}
+
 class ErrorBoxX11Test : public WindowTest {
 protected:
-    // Until the window manager has framed the window and it stands still for half a second:
-    // the box is centred over the frame, which on a loaded machine comes late.
-    void waitUntilFramed() {
-        QElapsedTimer waited;
-        waited.start();
-        QRect last;
-        int same = 0;
-        while (same < 25 && waited.elapsed() < 8000) {
-            QTest::qWait(20);
-            const QRect frame = window->frameGeometry();
-            same = frame == last && frame != window->geometry() ? same + 1 : 0;
-            last = frame;
-        }
-    }
-
     // Shows the error box as a raised error shows it, and records the box once the window
     // manager has framed and placed it.
     SeenBox raise(const QString& message) {
         SeenBox seen;
         setModalHookForTests([&seen](QWidget* dialog) {
-            QElapsedTimer waited;
-            waited.start();
-            QRect last;
-            int same = 0;
-            // Until it stands still framed for half a second: on a loaded machine the window
-            // manager's word on the frame, and the box's move that follows it, come late.
-            while (same < 25 && waited.elapsed() < 8000) {
-                QTest::qWait(20);
-                same = dialog->frameGeometry() == last ? same + 1 : 0;
-                last = dialog->frameGeometry();
-            }
+            waitUntilFramed(*dialog);
             seen = {dialog->parentWidget(), dialog->windowHandle()->transientParent(),
                     dialog->windowFlags(), dialog->frameGeometry(), xProperties(*dialog)};
             QTest::keyClick(dialog, Qt::Key_Return);
@@ -105,7 +96,7 @@ protected:
 // screen, where an error box without an owner would appear.
 TEST_F(ErrorBoxX11Test, IsADialogOfTheActiveWindowCentredOverItWithACloseButtonOnly) {
     open();
-    waitUntilFramed();
+    waitUntilFramed(*window);
     ASSERT_LT(window->frameGeometry().center().x(), 400);
     const SeenBox seen = raise(QStringLiteral("置換したい文字列に入力してください"));
     expectOwnedAndCentred(seen);
@@ -117,7 +108,7 @@ TEST_F(ErrorBoxX11Test, WithNoActiveWindowTheMainWindowOwnsIt) {
     // The window manager's activation of the new window is taken first, so that it cannot
     // come after the window is made inactive (on a loaded machine it comes late).
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 10'000));
-    waitUntilFramed();
+    waitUntilFramed(*window);
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const SeenBox seen = raise(QStringLiteral("置換したい文字列に入力してください"));
