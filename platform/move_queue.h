@@ -3,21 +3,25 @@
 // run does per item happens meanwhile on the other processor.
 //
 // The run hands moves over (push) and later waits for them (settle). The moves are gathered
-// into batches; a full batch is given to a thread of its own (core/background_task.h) while
-// the next one fills, and the batch before it is waited for first. The mover makes a batch's
-// moves in the order they came, each through the run's FolderMoves, and stops at the first
-// one the system refuses: the moves after it are never tried. settle() makes what is left
-// and tells how many moves were made and what refused the next; the queue then takes moves
-// again. cancel() drops the moves not yet begun, as a refusal would (the stop button).
+// into batches; a full batch is given at once to a thread of its own (core/background_task.h),
+// which waits for the batch before it and then makes its moves, while the next one fills. So
+// the next batch is ready to go when one ends, and the run waits only when two batches are on
+// their way and a third is full. The mover makes the moves in the order they came, each
+// through the run's FolderMoves, and stops at the first one the system refuses: the moves
+// after it are never tried, in its batch or the later ones. settle() makes what is left and
+// tells how many moves were made and what refused the next; the queue then takes moves again.
+// cancel() drops the moves not yet begun, as a refusal would (the stop button).
 //
 // Between a push and the settle after it, the FolderMoves belongs to the queue; the run uses
 // it again only once settled. Each batch goes to its thread when that thread starts and comes
-// back when the thread is joined: the two never touch one batch at once.
+// back when the thread is joined, and a batch's thread begins its moves only once the thread
+// before it is joined: no two threads ever touch one batch, or the FolderMoves, at once.
 //
 //   push(a->b) push(c->d) push(e->f)   mover: a->b made, c->d refused (EEXIST), e->f dropped
 //   settle()                          -> {made 1, error EEXIST}
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <future>
@@ -32,9 +36,8 @@ namespace numora::posix {
 class MoveQueue {
 public:
     // Moves in the first batch; each batch after it is twice as large, up to kLargestBatch.
-    // The mover then begins soon, and the pause between two batches (the join of one, the
-    // start of the next: a thread woken on each processor) comes seldom. (Tests take small
-    // batches, so that their few moves go through the mover too.)
+    // The mover then begins soon, and threads are started seldom. (Tests take small batches,
+    // so that their few moves go through the mover too.)
     static constexpr std::size_t kFirstBatch = 64;
     static constexpr std::size_t kLargestBatch = 8192;
 
@@ -80,15 +83,25 @@ private:
         int error = 0;
     };
 
+    // A batch on its way: its moves, and what they came to once its thread is joined.
+    struct OnItsWay {
+        Batch* batch = nullptr;
+        std::shared_future<Made> made;
+    };
+
     Made make(const Batch& batch);
-    // Waits for the batch on its way, if any, and takes in what it came to.
-    void join();
+    Made makeAfter(const std::shared_future<Made>& before, const Batch& batch);
+    void send();
+    // Waits for the older batch on its way, if any, and takes in what it came to.
+    void joinOlder();
+    void joinAll();
     void tally(const Batch& batch, const Made& made);
 
     FolderMoves& moves_;
-    Batch filling_;          // the run's
-    Batch running_;          // the mover's while the batch is on its way
-    std::future<Made> on_;   // the batch on its way
+    std::array<Batch, 3> batches_;
+    Batch* filling_ = &batches_[0];  // the run's
+    OnItsWay older_;                 // the batch the mover makes, or has made
+    OnItsWay newer_;                 // the batch after it, waiting for it
     std::atomic<bool> cancelling_{false};
     std::size_t handedOver_ = 0;  // since the last settle
     std::size_t made_ = 0;        // of those, made

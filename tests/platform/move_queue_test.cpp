@@ -75,7 +75,8 @@ TEST_F(MoveQueueTest, MovesAreMadeInTheOrderTheyCame) {
 
 // A refused move stops the moves: those after it are never tried, settle() tells how many
 // were made and why the next was refused, and the queue takes moves again. The refused move
-// lies in each of the three batches the mover runs, and in the one still being filled.
+// lies in each of the three batches the mover runs (a batch already waiting behind the
+// refused one never begins), and in the one still being filled.
 TEST_F(MoveQueueTest, ARefusedMoveDropsTheMovesAfterIt) {
     const std::size_t count = 7 * kBatch + 10;  // batches of 64, 128 and 256, then 10 more
     for (const std::size_t refused : {std::size_t{5}, 2 * kBatch, 5 * kBatch, 7 * kBatch + 2}) {
