@@ -246,6 +246,38 @@ std::size_t JournalFile::appendAbsolute(std::string& out, TextView path) {
     return added;
 }
 
+// The plan's records gathered in buffer_ are written at the end of the file, and start on
+// their way to the disk. The plan is written, not stored through the mapping: a sync then
+// finds plain dirty pages, where pages written through a mapping must each be taken back from
+// it first (a cost that grows with the plan). The mapping covers them too, for the records
+// that follow them in the same page and for the look-ups of planned moves.
+void JournalFile::writePlanPart() {
+    if (!intact() || buffer_.empty()) {
+        return;
+    }
+    if (used_ + buffer_.size() > capacity_ && !grow(used_ + buffer_.size())) {
+        return;
+    }
+    for (std::size_t written = 0; written < buffer_.size();) {
+        const ssize_t n = ::pwrite(fd_, buffer_.data() + written, buffer_.size() - written,
+                                   static_cast<off_t>(used_ + written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail(n < 0 ? errno : EIO);
+            return;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    used_ += buffer_.size();
+    buffer_.clear();
+    startWriteBack();
+    // The pages written are mapped when a record reaches them, from the last one on.
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    ready_ = used_ / page * page;
+}
+
 // The file is made here, hidden, and the plan is written into it and synced: "q" where the
 // target is in the path's folder (the record holds the new name only), "p" otherwise. Where
 // each planned move's bytes lie is kept, so that a move made as planned can be written as "t"
@@ -259,9 +291,6 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     if (!makeHidden()) {
         return;
     }
-    buffer_ = kMagic;
-    buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
-    append(buffer_);
 
     // Each record up to its identity, one after another in `names`; the places in planned_
     // are counted from the record's start until the record is in the file.
@@ -303,18 +332,25 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         named.push_back({names.size(), asGivenAt});
         planned_.push_back(bytes);
     }
+    buffer_ = kMagic;
+    buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
     std::size_t start = 0;
     for (std::size_t i = 0; i < named.size() && intact(); ++i) {
         const std::string_view record(names.data() + start, named[i].end - start);
         PlannedBytes& bytes = planned_[i];
-        buffer_.assign(record);
-        appendIdentity(record.substr(bytes.pathAt, bytes.pathSize), named[i].asGivenAt, plan, i);
+        const std::string_view path = record.substr(bytes.pathAt, bytes.pathSize);
+        const std::size_t recordAt = used_ + buffer_.size();  // in the file
+        bytes.pathAt += recordAt;
+        bytes.targetAt += recordAt;
+        buffer_ += record;
+        appendIdentity(path, named[i].asGivenAt, plan, i);
         buffer_ += '\n';
-        bytes.pathAt += used_;
-        bytes.targetAt += used_;
-        append(buffer_);
         start = named[i].end;
+        if (buffer_.size() >= kWriteBackStep) {
+            writePlanPart();
+        }
     }
+    writePlanPart();
     if (intact() && ::fdatasync(fd_) != 0) {
         fail(errno);
     }

@@ -26,7 +26,8 @@
 // The state is R while the run is under way, F once it has finished, C when a run that did
 // not finish has been dealt with at a later start (left as it was, or nothing to put back),
 // and U once a Convert run's items have been put back (Undo, or the start's recovery).
-// Records are stored through a shared mapping of the file, without a system call per record:
+// The plan is written into the file (and synced) before the run begins. The records after it
+// are stored through a shared mapping of the file, without a system call per record:
 // a process that is killed keeps every record it stored (the kernel holds the pages and writes
 // them out), and a record cut short is ignored when read. The file's space is reserved
 // (posix_fallocate) before the mapping reaches it, so a full disk is an error the run stops at
@@ -98,6 +99,7 @@ public:
 
 private:
     bool makeHidden();
+    void writePlanPart();
     bool append(std::string_view bytes);
     static std::size_t addName(std::string& out, std::string_view bytes);
     bool isPlannedMove(std::size_t i) const;
