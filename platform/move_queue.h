@@ -47,7 +47,7 @@ public:
     MoveQueue& operator=(const MoveQueue&) = delete;
 
     // Hands the move of `from` to `to` (paths as posix::moveNoReplace takes them) over,
-    // waiting while the mover is a whole batch behind. False when the queue is not open, or a
+    // waiting while the mover is two whole batches behind. False when the queue is not open, or a
     // move handed over before was refused or cancelled: this one is not taken (and settle()
     // comes first).
     bool push(std::string_view from, std::string_view to);

@@ -9,7 +9,7 @@
 // <move> counts the moves tried (from 1) in Convert, or in the Undo after a whole Convert;
 // the process kills itself just before that move is made or just after it. Without a move it
 // runs to its end and exits with 0. convert-ahead converts as the window does, its renames
-// made by a mover up to 64 behind their announcements; it is killed from outside.
+// made by a mover batches behind their announcements; it is killed from outside.
 //
 // With NUMORA_POWER_CUT=<control file>|<mode>|<mark move> in its environment (a volume of
 // tests/powercut/power_cut_fs.py), it writes "mark" to the control file just before the mark
