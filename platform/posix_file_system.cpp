@@ -8,7 +8,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <future>
+#include <thread>
 
 #include "core/background_task.h"
 #include "core/name_rules.h"
@@ -261,18 +264,26 @@ ItemIdentity PosixFileSystem::identity(TextView path) {
     return encodeFrom(path) ? identityAt(from_.bytes().c_str()) : ItemIdentity{};
 }
 
-// Each look waits on the disk or the kernel's caches alone: two threads take half the time.
+// Each look waits on the disk or the kernel's caches alone: the paths are shared out among
+// threads, a part of at least kPart paths for each, up to one for each processor and at most
+// kMostParts in all; the calling thread takes the first part.
 std::vector<ItemIdentity> PosixFileSystem::identities(const std::vector<TextView>& paths) {
-    constexpr std::size_t kWorthAHelper = 1024;
+    constexpr std::size_t kPart = 1024;
+    constexpr std::size_t kMostParts = 4;
     std::vector<ItemIdentity> found(paths.size());
-    if (paths.size() < kWorthAHelper) {
-        lookAt(paths, 0, paths.size(), found);
-        return found;
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t parts =
+        std::max<std::size_t>(1, std::min({paths.size() / kPart, processors, kMostParts}));
+    const auto partStart = [&](std::size_t k) { return paths.size() * k / parts; };
+    std::vector<std::future<void>> others;
+    for (std::size_t k = 1; k < parts; ++k) {
+        others.push_back(
+            startTask([&, k] { lookAt(paths, partStart(k), partStart(k + 1), found); }));
     }
-    const std::size_t half = paths.size() / 2;
-    std::future<void> second = startTask([&] { lookAt(paths, half, paths.size(), found); });
-    lookAt(paths, 0, half, found);
-    second.get();
+    lookAt(paths, 0, partStart(1), found);
+    for (std::future<void>& other : others) {
+        other.get();
+    }
     return found;
 }
 

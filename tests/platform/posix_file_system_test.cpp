@@ -192,13 +192,14 @@ TEST(PosixFileSystem, FoldersHaveNoHardLinks) {
     EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"d/"});
 }
 
-// The check before Undo looks at a whole run's items at once, on two threads where there are
-// many: each path gets the identity of its own item, missing ones none.
+// The check before Undo looks at a whole run's items at once, on up to four threads where there
+// are many: each path gets the identity of its own item, missing ones none.
 TEST(PosixFileSystem, ManyIdentitiesAtOnceAreEachPathsOwn) {
     ScratchFolder folder;
     const Text root(folder.path().begin(), folder.path().end());  // ASCII temporary path
     std::vector<Text> texts;
-    for (int i = 0; i < 2500; ++i) {
+    // Enough paths for four parts.
+    for (int i = 0; i < 4500; ++i) {
         const std::string name = "f" + std::to_string(i);
         if (i % 7 != 3) {
             createItems(folder.path(), {name});
