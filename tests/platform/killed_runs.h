@@ -18,10 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,6 +45,13 @@ struct KillPlan {
 };
 
 enum class Names { AnyBytes, Utf8Only };
+
+// A size of the runs given by hand in the environment (the 20,000 files and 20 cuts
+// take too long for every run of the suite), or `fallback`.
+inline int sizeFromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : fallback;
+}
 
 inline KillPlan killPlan(int blocks, Names names) {
     KillPlan plan;
@@ -240,8 +248,9 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
             ::kill(child, SIGKILL);
             recoverAfter(child,
-                         std::string(mode) == "convert" ? "Convert, at a random instant"
-                                                        : "Convert with its mover, at a random instant",
+                         std::string(mode) == "convert"
+                             ? "Convert, at a random instant"
+                             : "Convert with its mover, at a random instant",
                          false);
         }
     }

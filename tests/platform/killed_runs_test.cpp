@@ -4,13 +4,18 @@
 namespace numora {
 namespace {
 
+// NUMORA_KILL_BLOCKS (default 250, about 2,750 entries) and NUMORA_KILL_RANDOM (kills at
+// random instants per mode, default 6) scale the runs up by hand, as for 20,000 files and 20
+// kills.
 TEST(KilledRuns, EveryFileIsBackUnderItsNameOnTheTemporaryFoldersDisk) {
     ScratchFolder scratch;
-    KilledRuns runs(scratch.path(), "temporary folder", 250, Names::AnyBytes);
+    KilledRuns runs(scratch.path(), "temporary folder",
+                    sizeFromEnvironment("NUMORA_KILL_BLOCKS", 250), Names::AnyBytes);
     runs.measure();
     runs.killAtChosenMoves();
-    runs.killAtRandomInstants(6);
-    runs.killAtRandomInstants(6, "convert-ahead");
+    const int random = sizeFromEnvironment("NUMORA_KILL_RANDOM", 6);
+    runs.killAtRandomInstants(random);
+    runs.killAtRandomInstants(random, "convert-ahead");
     runs.report();
 }
 

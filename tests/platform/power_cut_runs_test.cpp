@@ -12,7 +12,6 @@
 #include <ftw.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "killed_runs.h"
@@ -37,11 +36,6 @@ void syncAll(const std::string& root) {
         16, FTW_PHYS);
 }
 
-int fromEnvironment(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
-
 class PowerCutRunsTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -56,13 +50,15 @@ TEST_P(PowerCutRunsTest, EveryFileIsBackUnderItsNameAfterACutAtEachPoint) {
     PowerCutVolume volume;
     const std::string files = volume.root() + "/files";
     ASSERT_EQ(::mkdir(files.c_str(), 0755), 0);
-    KilledRuns runs(files, "power cut " + std::to_string(mode), fromEnvironment("NUMORA_POWER_CUT_BLOCKS", 100),
-                    Names::AnyBytes, volume.root() + "/journals");
+    KilledRuns runs(files, "power cut " + std::to_string(mode),
+                    sizeFromEnvironment("NUMORA_POWER_CUT_BLOCKS", 100), Names::AnyBytes,
+                    volume.root() + "/journals");
     syncAll(files);
     runs.measure();
-    runs.cutThePowerAtEachKill({volume.root() + "/.power_cut", mode, [&volume] { volume.remount(); }});
+    runs.cutThePowerAtEachKill(
+        {volume.root() + "/.power_cut", mode, [&volume] { volume.remount(); }});
     runs.killAtChosenMoves();
-    runs.cutAtRandomMoves(fromEnvironment("NUMORA_POWER_CUT_RANDOM", 4), 1217 + mode);
+    runs.cutAtRandomMoves(sizeFromEnvironment("NUMORA_POWER_CUT_RANDOM", 4), 1217 + mode);
     runs.report();
 }
 
