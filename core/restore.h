@@ -79,8 +79,9 @@ std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style);
 
 // A run cut short while an item was moved by a link and an unlink leaves the item under both
 // names (same file): the name that the journal and the disk do not give it is taken away
-// (FileSystem::dropSecondName), so that it is never counted as two items. restoreRun does
-// this first.
+// (FileSystem::dropSecondName), so that it is never counted as two items. The start does
+// this for every run cut short as it finds it, whatever the user answers, and restoreRun
+// does it first.
 void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileSystem);
 
 struct RestoreResult {

@@ -14,6 +14,11 @@ UnfinishedRuns findUnfinishedRuns(const JournalFolder& folder) {
         RunRecord record;
         JournalState state{};
         const bool read = journal->read(record, state);
+        if (read && !record.relativePaths) {
+            // Before anything is asked: a move the run was making by a link and an unlink
+            // leaves the item under one name again, whatever the user answers.
+            settleHalfMoves(record, PathStyle::Posix, disk);
+        }
         if (read && record.relativePaths) {
             found.relative.push_back(journal->path());
         } else if (read && (needsRestoring(record, PathStyle::Posix) ||

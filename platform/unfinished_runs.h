@@ -1,7 +1,9 @@
 // The runs that an earlier process began and did not finish, as the next start finds them:
 // those that may have left items away from their old names wait for the user's answer; the
 // others are closed at once, since they moved nothing. Journals the program cannot act on are
-// named, so that the user is told.
+// named, so that the user is told. An item that a run cut short left under two names (a move
+// by a link and an unlink, cut between the two) is left under one as the runs are found,
+// before any question (settleHalfMoves).
 #pragma once
 
 #include <memory>

@@ -440,6 +440,24 @@ TEST(JournalFaults, AMoveByLinkCutBetweenItsTwoStepsLeavesTheItemUnderOneName) {
     EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a", "c=d/c"}));
 }
 
+// The same cut, and the user answers いいえ, or the journal lost the move's record with the
+// power and there is nothing to ask about: the item is still left under one name, never two.
+TEST(JournalFaults, AMoveByLinkCutBetweenItsTwoStepsLeavesOneNameWhateverTheAnswer) {
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "the move recorded, the answer いいえ" : "the move's record lost");
+        ScratchFolder scratch;
+        createItems(scratch.path(), {"d/", "d/a"});
+        const std::string d = scratch.path() + "/d";
+        ASSERT_EQ(::link((d + "/a").c_str(), (d + "/b").c_str()), 0);
+        const std::string journals = scratch.path() + "/journals";
+        writeJournal(journals, "numora journal 3\nR convert\nq " + field(d + "/a") + " 1:b" +
+                                   id(d + "/a") + "\n" + (recorded ? "t0\n" : ""));
+        UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));
+        leaveAsTheyAre(found.toAsk);
+        EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a"}));
+    }
+}
+
 }  // namespace
 }  // namespace numora
 
