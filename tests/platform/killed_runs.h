@@ -309,13 +309,14 @@ private:
             << what;
         std::vector<UnfinishedRun>& runs = found.toAsk;
         if (!killed) {
-            // It finished before the kill: put it back as Undo would.
             ASSERT_TRUE(runs.empty());
+        }
+        const bool finished = runs.empty() && away > 0;
+        if (finished) {
+            // It finished before the kill, or was killed on its way out once its journal said
+            // so: the newest journal must be that finished run, put back as Undo would.
             undoLastFinishedRun();
         } else {
-            if (away > 0) {
-                EXPECT_FALSE(runs.empty()) << what;
-            }
             const PutBackResult result = putBack(runs, folder, posix);
             EXPECT_FALSE(result.someLeft || result.journalFailed) << what;
             runs.clear();
@@ -327,8 +328,10 @@ private:
         lost_ += lost;
         EXPECT_EQ(listing(root_), original_) << what;
         std::cout << "[kill test] " << label_ << ", " << what << ": "
-                  << (killed ? "killed" : "finished first") << ", away " << away << ", lost "
-                  << lost << std::endl;
+                  << (!killed    ? "finished first"
+                      : finished ? "killed once finished"
+                                 : "killed")
+                  << ", away " << away << ", lost " << lost << std::endl;
     }
 
     void undoLastFinishedRun() {
