@@ -46,8 +46,8 @@ struct KillPlan {
 
 enum class Names { AnyBytes, Utf8Only };
 
-// A size of the runs given by hand in the environment (the 20,000 files and 20 cuts
-// take too long for every run of the suite), or `fallback`.
+// A size of the runs given by hand in the environment (20,000 files and 20 cuts take too long
+// for every run of the suite), or `fallback`.
 inline int sizeFromEnvironment(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::atoi(value) : fallback;
