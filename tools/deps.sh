@@ -4,7 +4,7 @@ NUMORA_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libgtest-dev libbenchmark-dev
-    libchm-dev fp-utils librsvg2-bin
+    libchm-dev fp-utils librsvg2-bin libglib2.0-dev
     fonts-ipafont-gothic qt6-translations-l10n
 )
 # What package.sh needs to make the Debian package.
