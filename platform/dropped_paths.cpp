@@ -3,7 +3,6 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/incoming_path.h"
 
@@ -15,7 +14,9 @@ bool isFileAddress(const QUrl& url) {
     return url.scheme().compare(QLatin1StringView("file"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<Text> localPath(const QUrl& url) {
+}  // namespace
+
+std::optional<Text> fileAddressPath(const QUrl& url) {
     if (!isFileAddress(url) || !url.isValid() || url.hasQuery() || url.hasFragment() ||
         !url.userInfo().isEmpty() || url.port() != -1) {
         return std::nullopt;
@@ -34,8 +35,6 @@ std::optional<Text> localPath(const QUrl& url) {
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-}  // namespace
-
 bool hasFileAddresses(const QList<QUrl>& urls) {
     return std::any_of(urls.begin(), urls.end(), isFileAddress);
 }
@@ -44,7 +43,7 @@ std::vector<Text> droppedPaths(const QList<QUrl>& urls) {
     std::vector<Text> paths;
     paths.reserve(static_cast<std::size_t>(urls.size()));
     for (const QUrl& url : urls) {
-        if (std::optional<Text> path = localPath(url)) {
+        if (std::optional<Text> path = fileAddressPath(url)) {
             paths.push_back(std::move(*path));
         }
     }

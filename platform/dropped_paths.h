@@ -14,11 +14,14 @@
 //   file:///tmp/a%00b.txt      (every system call would stop at the zero: /tmp/a)
 //   file:///tmp/a.txt#x        (a part of a document, or a sender that forgot to encode #)
 //   https://example.org/a.txt
+//
+// The same rule takes a file address given on the command line (command_line_args.h).
 #pragma once
 
 #include <QList>
 #include <QUrl>
 
+#include <optional>
 #include <vector>
 
 #include "core/text.h"
@@ -30,5 +33,8 @@ namespace numora {
 bool hasFileAddresses(const QList<QUrl>& urls);
 
 std::vector<Text> droppedPaths(const QList<QUrl>& urls);
+
+// The path of one file address of this machine, as above; nullopt for any other address.
+std::optional<Text> fileAddressPath(const QUrl& url);
 
 }  // namespace numora

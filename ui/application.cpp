@@ -25,9 +25,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 int runApplication(int argc, char** argv) {
     keepFreedMemory();
-    // Every parameter is a path, so Qt is given none of them: it would take -platform,
-    // -reverse, -stylesheet and its other options for its own and act on them.
-    std::vector<Text> parameters = commandLineParameters(argc, argv);
+    // Every parameter is a path or an address, so Qt is given none of them: it would take
+    // -platform, -reverse, -stylesheet and its other options for its own and act on them.
+    CommandLineParameters parameters = commandLineParameters(argc, argv);
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     Application app(qtArgc, qtArgv);
@@ -40,7 +40,7 @@ int runApplication(int argc, char** argv) {
     // names they are left with.
     PosixFileSystem fileSystem;
     recoverUnfinishedRuns(JournalFolder::standard(), fileSystem);
-    TForm1 Form1(std::move(parameters));
+    TForm1 Form1(std::move(parameters.paths));
     Form1.show();
     return app.exec();
 }
