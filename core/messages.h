@@ -16,6 +16,10 @@ inline constexpr char16_t kCannotWrite[] = u"%s に書き込めません";
 inline constexpr char16_t kUndoFailed[] = u"元に戻せなかったファイルがあります";
 inline constexpr char16_t kUnfinishedRun[] =
     u"前回の変換が途中で終わっています。名前を元に戻しますか？";
+// The addresses on the command line that name no file of this machine
+// (platform/command_line_args.h). %s is the addresses, one a line, as they were given.
+inline constexpr char16_t kAddressesRefused[] =
+    u"次のアドレスはこのコンピューターのファイルとして開けないため、リストに入れませんでした：\n%s";
 
 // The journal (core/run_journal.h). %s is the journal's folder or file.
 inline constexpr char16_t kJournalUnwritable[] =

@@ -1,16 +1,38 @@
 #include "ui/application.h"
 
+#include <QStringList>
+
+#include "core/messages.h"
 #include "core/raised_error.h"
 #include "platform/command_line_args.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_memory.h"
 #include "ui/application_icon.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/start_up_recovery.h"
 #include "ui/toolkit_translations.h"
 #include "ui/user_messages.h"
 
 namespace numora {
+
+namespace {
+
+// The addresses of the command line that made no entry, named over the window, which by then
+// lists what the other arguments made.
+void reportRefusedAddresses(QWidget* window, const std::vector<Text>& addresses) {
+    if (addresses.empty()) {
+        return;
+    }
+    QStringList shown;
+    for (const Text& address : addresses) {
+        shown << toQString(address);
+    }
+    showErrorDialog(window, toQString(messages::kAddressesRefused)
+                                .replace(QStringLiteral("%s"), shown.join(QLatin1Char('\n'))));
+}
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -42,6 +64,7 @@ int runApplication(int argc, char** argv) {
     recoverUnfinishedRuns(JournalFolder::standard(), fileSystem);
     TForm1 Form1(std::move(parameters.paths));
     Form1.show();
+    reportRefusedAddresses(&Form1, parameters.refusedAddresses);
     return app.exec();
 }
 

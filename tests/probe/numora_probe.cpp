@@ -5,6 +5,10 @@
 // style sheet and style, the arguments Qt saw, then "entry=<path>" for every row of the list
 // in list order, the paths as their file-name bytes.
 //
+// A message box the program shows before that is closed as a person would close it, and
+// printed first: "box=<title>", "over=<name>" (the shown window it stands over, or nothing),
+// then "text=<line>" for each line of its text.
+//
 // NUMORA_PROBE_ACTIONS, when set, names what the user then does in the window, in order,
 // separated by '|': "header=<text>" (types the header), "update" (更新), "convert" (変換),
 // "undo" (元に戻す (変換) from the list's menu), "history-undo" (変換の履歴..., the newest
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -21,12 +26,14 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/file_name_codec.h"
 #include "ui/application.h"
 #include "ui/entry_list_model.h"
 #include "ui/main_window.h"
+#include "ui/user_messages.h"
 
 namespace {
 
@@ -106,8 +113,31 @@ void act(numora::TForm1* form, const QString& action) {
     }
 }
 
+void printBox(QWidget* dialog) {
+    print("box", dialog->windowTitle());
+    QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    print("over", owner != nullptr && owner->isVisible() ? owner->objectName() : QString());
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        for (const QString& line : box->text().split(QLatin1Char('\n'))) {
+            print("text", line);
+        }
+    }
+}
+
+// Once the program waits for input in its window, with no box of its start open.
+void whenStarted(const std::function<void()>& then) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [then] {
+        if (QApplication::activeModalWidget() != nullptr) {
+            QTimer::singleShot(10, QCoreApplication::instance(), [then] { whenStarted(then); });
+            return;
+        }
+        then();
+    });
+}
+
 void probeOnceRunning() {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    numora::setModalHookForTests(printBox);
+    whenStarted([] {
         report();
         const QString actions = qEnvironmentVariable("NUMORA_PROBE_ACTIONS");
         if (numora::TForm1* form = theWindow(); form != nullptr && !actions.isEmpty()) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,11 @@ struct Started {
 };
 
 // Starts the program (with its probe) as a process of its own and reads what it reports.
-Started start(const QStringList& arguments) {
+Started start(const QStringList& arguments, const QString& workingFolder = {}) {
     QProcess program;
+    if (!workingFolder.isEmpty()) {
+        program.setWorkingDirectory(workingFolder);
+    }
     program.start(QStringLiteral(NUMORA_PROBE), arguments);
     Started started;
     if (!program.waitForFinished(60'000) || program.exitStatus() != QProcess::NormalExit) {
@@ -75,6 +80,63 @@ TEST(ProgramStart, WithoutParametersTheListIsEmpty) {
     const Started started = start({});
     ASSERT_EQ(started.exitCode, 0) << started.errors;
     EXPECT_EQ(started.lines.size(), 5u);
+}
+
+// Removes a folder and everything in it by the bytes of their names (QTemporaryDir cannot
+// remove a name that is not UTF-8).
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Lines of the report that begin with `key`.
+std::vector<std::string> linesOf(const Started& started, const std::string& key) {
+    std::vector<std::string> found;
+    for (const std::string& line : started.lines) {
+        if (line.starts_with(key)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// Addresses on the command line stand for their files; those that name no file of this
+// machine make no row, and one box over the window names each of them.
+TEST(ProgramStart, AddressesBecomeTheirFilesAndTheRefusedOnesAreNamed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const RemovedAtEnd removed{folder};
+    for (const char* name : {"a.jpg", "x\xFFy.jpg", "b c.jpg", "a:b.jpg"}) {
+        std::ofstream file(folder + '/' + name);  // the bytes of the name, not UTF-8 or not
+        ASSERT_TRUE(file) << name;
+    }
+
+    const Started started =
+        start({dir.filePath(QStringLiteral("a.jpg")),
+               QStringLiteral("file://") + dir.path() + QStringLiteral("/x%FFy.jpg"),
+               QStringLiteral("smb://numora-test.invalid/share/d.jpg"),
+               QStringLiteral("file://localhost") + dir.path() + QStringLiteral("/b%20c.jpg"),
+               QStringLiteral("file://server/share/e.jpg"), QStringLiteral("a:b.jpg")},
+              dir.path());
+    ASSERT_EQ(started.exitCode, 0) << started.errors;
+
+    std::vector<std::string> entries = linesOf(started, "entry=");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{
+                           "entry=" + folder + "/a.jpg", "entry=" + folder + "/b c.jpg",
+                           "entry=" + folder + "/x\xFFy.jpg", "entry=a:b.jpg"}));
+    // Shown once the window is up, over it.
+    EXPECT_EQ(linesOf(started, "box="), std::vector<std::string>{"box=エラー"});
+    EXPECT_EQ(linesOf(started, "over="), std::vector<std::string>{"over=TForm1"});
+    EXPECT_EQ(linesOf(started, "text="),
+              (std::vector<std::string>{
+                  "text=次のアドレスはこのコンピューターのファイルとして開けないため、"
+                  "リストに入れませんでした：",
+                  "text=smb://numora-test.invalid/share/d.jpg", "text=file://server/share/e.jpg"}));
 }
 
 }  // namespace
