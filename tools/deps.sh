@@ -17,6 +17,8 @@ NUMORA_TEST_PACKAGES=(
     "${NUMORA_PACKAGE_PACKAGES[@]}"
     lintian desktop-file-utils appstream qt6-qpa-plugins x11-utils wmctrl
     qt6-wayland weston
+    openssh-server openssh-client sshfs rclone ntfs-3g samba samba-common-bin
+    gvfs gvfs-daemons gvfs-fuse gvfs-backends dbus-daemon libglib2.0-bin
 )
 
 numora_install() {

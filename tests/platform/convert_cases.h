@@ -395,11 +395,58 @@ inline ConvertResult convertOnDisk(const std::string& root,
     return convertEntries(list, *fileSystem);
 }
 
-// Runs every row meant for `kind` in a fresh folder under `parent`.
+// What a file system takes beyond folders and files with UTF-8 names; a row that needs more
+// is left out where it is missing (some shares take no symbolic links, NTFS takes no name that
+// is not UTF-8).
+struct NamesTaken {
+    bool symbolicLinks = true;
+    bool anyBytes = true;
+};
+
+inline bool isUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+inline bool takes(const NamesTaken& taken, const ConvertCase& c) {
+    for (const std::string& item : c.before) {
+        if ((!taken.symbolicLinks && item.find("->") != std::string::npos) ||
+            (!taken.anyBytes && !isUtf8(item))) {
+            return false;
+        }
+    }
+    for (const auto& [path, newName] : c.entries) {
+        if (!taken.anyBytes && (!isUtf8(path) || !isUtf8(newName))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs every row meant for `kind` (and that the file system takes) in a fresh folder under
+// `parent`.
 inline void runConvertCases(const std::string& parent, NameCase kind,
-                            const FileSystemMaker& makeFileSystem = makePosixFileSystem) {
+                            const FileSystemMaker& makeFileSystem = makePosixFileSystem,
+                            const NamesTaken& taken = {}) {
     for (const ConvertCase& c : convertCases()) {
-        if (!c.on.empty() && c.on.front() != kind) {
+        if ((!c.on.empty() && c.on.front() != kind) || !takes(taken, c)) {
             continue;
         }
         SCOPED_TRACE(c.title);
