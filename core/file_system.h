@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/run_journal.h"
@@ -67,6 +68,16 @@ public:
     virtual bool dropSecondName(TextView keep, TextView name) {
         (void)keep;
         (void)name;
+        return false;
+    }
+
+    // Where `name` holds an empty file or an empty folder made at `since` (nanoseconds since
+    // the epoch) or later, as a move by reservation makes it before it renames its item over
+    // it (cut between the two), takes it away with what the reservation made beside it, and
+    // returns true; else changes nothing and returns false.
+    virtual bool dropReservation(TextView name, std::int64_t since) {
+        (void)name;
+        (void)since;
         return false;
     }
 

@@ -54,6 +54,14 @@ void FolderMoves::forgetFolderIfMoved(std::string_view from, std::string_view to
     }
 }
 
+MoveWay& FolderMoves::wayIn(std::string_view folder) {
+    if (way_ == nullptr || folder != wayFolder_) {
+        wayFolder_ = folder;
+        way_ = &ways_.try_emplace(wayFolder_, MoveWay::Flag).first->second;
+    }
+    return *way_;
+}
+
 bool FolderMoves::moveNoReplace(const std::string& from, const std::string& to) {
     const std::string_view folder = folderWithSeparator(from);
     const std::string_view fromName = namePart(from);
@@ -61,11 +69,11 @@ bool FolderMoves::moveNoReplace(const std::string& from, const std::string& to) 
     const bool sameFolder = !folder.empty() && folderWithSeparator(to) == folder &&
                             isPlainName(fromName) && isPlainName(toName);
     // The names are the ends of the NUL-terminated paths.
+    MoveWay& way = wayIn(folder);
     const bool moved =
         sameFolder && holdFolder(folder)
-            ? moveNoReplaceAt(fd_, from.c_str() + folder.size(), to.c_str() + folder.size(),
-                              from.c_str(), to.c_str())
-            : posix::moveNoReplace(from.c_str(), to.c_str());
+            ? moveNoReplaceAt(fd_, from.c_str() + folder.size(), to.c_str() + folder.size(), way)
+            : moveNoReplaceAt(AT_FDCWD, from.c_str(), to.c_str(), way);
     if (moved) {
         forgetFolderIfMoved(from, to);
     }

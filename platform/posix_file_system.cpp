@@ -89,101 +89,160 @@ bool makePrivateFolders(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-LinkMove moveByLink(const char* from, const char* to) {
+LinkMove moveByLinkAt(int folder, const char* fromName, const char* toName) {
     // link() gives the new name to the item itself, a symbolic link included (it is not
-    // followed), and fails with EEXIST when anything is at `to`.
-    if (::link(from, to) != 0) {
-        const int error = errno;
-        return (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) ? LinkMove::NoHardLinks
-                                                                          : LinkMove::Refused;
+    // followed), and fails with EEXIST when anything is at `to`. Any other failure says
+    // nothing of the target: a folder cannot be linked, and many file systems take no links
+    // at all, each with its own answer (EPERM, EOPNOTSUPP, ENOSYS; EIO through rclone).
+    if (::linkat(folder, fromName, folder, toName, 0) != 0) {
+        return errno == EEXIST ? LinkMove::Refused : LinkMove::NoHardLinks;
     }
-    if (::unlink(from) == 0) {
+    if (::unlinkat(folder, fromName, 0) == 0) {
         return LinkMove::Moved;
     }
     // The old name cannot go: take the new one away again, so that a refused move changes
     // nothing. The caller learns why the old name stayed.
     const int error = errno;
-    ::unlink(to);
+    ::unlinkat(folder, toName, 0);
     errno = error;
     return LinkMove::Refused;
 }
 
-bool moveByReservation(const char* from, const char* to, bool folder) {
-    // The exclusive create takes the target only where nothing is there, so from here on
-    // the target is this call's own empty item, and the rename replaces nothing but it.
-    struct stat reserved;
-    if (folder) {
-        if (::mkdir(to, 0700) != 0) {
-            return false;
-        }
-    } else {
-        const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            return false;
-        }
-        const bool known = ::fstat(fd, &reserved) == 0;
-        // Closed before the rename: a FUSE file system keeps a replaced file that is still
-        // open under a hidden name.
-        ::close(fd);
-        if (!known) {
-            ::unlink(to);
-            return false;
-        }
+LinkMove moveByLink(const char* from, const char* to) {
+    return moveByLinkAt(AT_FDCWD, from, to);
+}
+
+namespace {
+
+// Takes `toName` with an exclusive create (an empty folder, or an empty file whose identity
+// goes to `reserved`): from here on the target is this call's own empty item.
+bool reserve(int folder, const char* toName, bool isFolder, struct stat& reserved) {
+    if (isFolder) {
+        return ::mkdirat(folder, toName, 0700) == 0;
     }
-    if (::rename(from, to) == 0) {
+    const int fd =
+        ::openat(folder, toName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool known = ::fstat(fd, &reserved) == 0;
+    // Closed before the rename: a FUSE file system keeps a replaced file that is still open
+    // under a hidden name.
+    ::close(fd);
+    if (!known) {
+        ::unlinkat(folder, toName, 0);
+    }
+    return known;
+}
+
+// Renames the item over its reservation, which replaces nothing but it; on failure takes the
+// reservation away again, and nothing else: a folder only while empty, a file only while it
+// is still the empty file reserve() made.
+bool moveOverReservation(int folder, const char* fromName, const char* toName, bool isFolder,
+                         const struct stat& reserved) {
+    if (::renameat(folder, fromName, folder, toName) == 0) {
         return true;
     }
-    // Take the reservation away again, and nothing else: a folder only while empty, a file
-    // only while it is still the empty file made above.
     const int error = errno;
     struct stat now;
-    if (folder) {
-        ::rmdir(to);
-    } else if (::lstat(to, &now) == 0 && now.st_dev == reserved.st_dev &&
-               now.st_ino == reserved.st_ino && now.st_size == 0) {
-        ::unlink(to);
+    if (isFolder) {
+        ::unlinkat(folder, toName, AT_REMOVEDIR);
+    } else if (::fstatat(folder, toName, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+               now.st_dev == reserved.st_dev && now.st_ino == reserved.st_ino && now.st_size == 0) {
+        ::unlinkat(folder, toName, 0);
     }
     errno = error;
     return false;
 }
 
-namespace {
+// Whether the two names, one file by a link just made, show it: the same inode number and a
+// count of two names at least. Some file systems number each name on its own and count one
+// name each (sshfs): there a file cut between the link and the unlink of its move could never
+// be told from two files, so nothing is moved by a link there.
+bool linkShowsOneFile(int folder, const char* name, const char* second) {
+    struct stat one;
+    struct stat other;
+    return ::fstatat(folder, name, &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folder, second, &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+           one.st_ino == other.st_ino && one.st_dev == other.st_dev && other.st_nlink >= 2;
+}
 
-// The file system does not take the flag (or the names are not valid on it, which the
-// fallbacks find out as well).
-bool moveWithoutTheFlag(const char* from, const char* to) {
+// The first move in a folder whose file system refused the flag: by reservation, and links
+// are tried on the reservation meanwhile (this call's own empty file, never an item of the
+// user's), given a second name beside it that goes again at once. `way` learns whether a link
+// shows as one file there (Link), or links are not to be used (Reservation); a name taken
+// beside the target teaches nothing.
+bool moveLearningLinks(int folder, const char* fromName, const char* toName, MoveWay& way) {
     struct stat st;
-    if (::lstat(from, &st) != 0) {
+    if (::fstatat(folder, fromName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    if (!S_ISDIR(st.st_mode)) {
-        switch (moveByLink(from, to)) {
+    const bool isFolder = S_ISDIR(st.st_mode);
+    struct stat reserved {};
+    if (!reserve(folder, toName, isFolder, reserved)) {
+        return false;
+    }
+    if (!isFolder) {
+        const std::string probe = std::string(toName) + kLinkTrialSuffix;
+        if (::linkat(folder, toName, folder, probe.c_str(), 0) == 0) {
+            way = linkShowsOneFile(folder, toName, probe.c_str()) ? MoveWay::Link
+                                                                  : MoveWay::Reservation;
+            ::unlinkat(folder, probe.c_str(), 0);
+        } else if (errno != EEXIST) {
+            way = MoveWay::Reservation;
+        }
+    }
+    return moveOverReservation(folder, fromName, toName, isFolder, reserved);
+}
+
+}  // namespace
+
+bool moveByReservationAt(int folder, const char* fromName, const char* toName, bool isFolder) {
+    struct stat reserved {};
+    return reserve(folder, toName, isFolder, reserved) &&
+           moveOverReservation(folder, fromName, toName, isFolder, reserved);
+}
+
+bool moveByReservation(const char* from, const char* to, bool folder) {
+    return moveByReservationAt(AT_FDCWD, from, to, folder);
+}
+
+bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, MoveWay& way) {
+    if (way == MoveWay::Flag) {
+        if (::renameat2(folder, fromName, folder, toName, RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        // The flag is refused (or the names are not valid here, which the next ways find
+        // out as well): a file system refuses it every time.
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        way = MoveWay::LinkUnproven;
+    }
+    if (way == MoveWay::LinkUnproven) {
+        return moveLearningLinks(folder, fromName, toName, way);
+    }
+    if (way == MoveWay::Link) {
+        switch (moveByLinkAt(folder, fromName, toName)) {
             case LinkMove::Moved:
                 return true;
             case LinkMove::Refused:
                 return false;
             case LinkMove::NoHardLinks:
-                break;
+                break;  // a folder, or a file that takes no more links
         }
     }
-    return moveByReservation(from, to, S_ISDIR(st.st_mode));
-}
-
-}  // namespace
-
-bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, const char* from,
-                     const char* to) {
-    if (::renameat2(folder, fromName, folder, toName, RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
+    // Only here is the item looked at: a folder is reserved as a folder.
+    struct stat st;
+    if (::fstatat(folder, fromName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    return moveWithoutTheFlag(from, to);
+    return moveByReservationAt(folder, fromName, toName, S_ISDIR(st.st_mode));
 }
 
 bool moveNoReplace(const char* from, const char* to) {
-    return moveNoReplaceAt(AT_FDCWD, from, to, from, to);
+    MoveWay way = MoveWay::Flag;
+    return moveNoReplaceAt(AT_FDCWD, from, to, way);
 }
 
 }  // namespace posix
@@ -211,7 +270,15 @@ bool PosixFileSystem::moveNoReplace(TextView from, TextView to) {
 }
 
 bool PosixFileSystem::handOverPlanned(std::size_t, TextView from, TextView to) {
-    return encodeFrom(from) && posix::encodePath(to, to_) && queue_.push(from_.bytes(), to_);
+    if (!encodeFrom(from) || !posix::encodePath(to, to_)) {
+        return false;
+    }
+    if (const std::string_view folder = folderWithSeparator(from_.bytes());
+        folder != keepsFolder_ || keepsFolder_.empty()) {
+        keepsFolder_ = folder;
+        keepsThere_ = posix::inodeNumbersKeptAt(from_.bytes().c_str());
+    }
+    return keepsThere_ && queue_.push(from_.bytes(), to_);
 }
 
 PosixFileSystem::Settled PosixFileSystem::settle() {
@@ -323,7 +390,35 @@ bool PosixFileSystem::dropSecondName(TextView keep, TextView name) {
     struct stat second;
     return ::lstat(from_.bytes().c_str(), &kept) == 0 && ::lstat(other.c_str(), &second) == 0 &&
            !S_ISDIR(kept.st_mode) && kept.st_dev == second.st_dev && kept.st_ino == second.st_ino &&
-           ::unlink(other.c_str()) == 0;
+           second.st_nlink >= 2 && ::unlink(other.c_str()) == 0;
+}
+
+namespace {
+
+// Removes the item at `path` where it is an empty file or folder last changed at `since` or
+// later, as far as its file system keeps times (FAT to 2 s, SFTP to 1 s).
+bool dropEmptySince(const std::string& path, std::int64_t since) {
+    constexpr std::int64_t kTimeKept = 2'000'000'000;  // nanoseconds
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 ||
+        posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec) < since - kTimeKept) {
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return ::rmdir(path.c_str()) == 0;  // only while empty
+    }
+    return S_ISREG(st.st_mode) && st.st_size == 0 && ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
+bool PosixFileSystem::dropReservation(TextView name, std::int64_t since) {
+    std::string bytes;
+    if (!posix::encodePath(name, bytes)) {
+        return false;
+    }
+    dropEmptySince(bytes + posix::kLinkTrialSuffix, since);
+    return dropEmptySince(bytes, since);
 }
 
 }  // namespace numora

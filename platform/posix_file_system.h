@@ -2,10 +2,11 @@
 // with the file-name codec before every system call.
 //
 // Moves never replace anything. The kernel's no-replace rename does that in one step. Some
-// file systems refuse the flag (exFAT and NTFS through FUSE answer EINVAL): there a file is
-// given its new name as a hard link and loses the old one, and where hard links do not exist
-// either (folders; exFAT) the target is first reserved with an exclusive create (an empty
-// file, or an empty folder for a folder) and the item is then renamed over its reservation.
+// file systems refuse the flag (exFAT, NTFS, sshfs and rclone through FUSE answer EINVAL):
+// there a file is given its new name as a hard link and loses the old one, and where hard
+// links do not exist or do not show as one file under two names (folders; exFAT, rclone,
+// sshfs) the target is first reserved with an exclusive create (an empty file, or an empty
+// folder for a folder) and the item is then renamed over its reservation.
 // Another program that creates the target meanwhile finds it taken, never the other way
 // round.
 #pragma once
@@ -18,6 +19,7 @@
 #include "core/file_system.h"
 #include "platform/folder_moves.h"
 #include "platform/move_queue.h"
+#include "platform/move_way.h"
 
 namespace numora {
 
@@ -59,16 +61,22 @@ bool makePrivateFolders(const std::string& folder);
 // why (EEXIST when something is at `to`).
 bool moveNoReplace(const char* from, const char* to);
 // The same with the names taken in the folder open as `folder` (AT_FDCWD: the working
-// folder); the fallbacks, which the kernel's flag is not, take the full paths `from` and `to`.
-bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, const char* from,
-                     const char* to);
+// folder), starting with `way` and leaving in it the way to start with next time there. A
+// link that fails for any reason but a taken target goes on to a reservation; the item is
+// looked at only then (a folder is reserved as a folder).
+bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, MoveWay& way);
 
-// The two fallbacks on their own.
+// The two fallbacks on their own, with names in the working folder or in `folder`.
 enum class LinkMove { Moved, Refused, NoHardLinks };
 LinkMove moveByLink(const char* from, const char* to);
+LinkMove moveByLinkAt(int folder, const char* fromName, const char* toName);
 // Reserves `to` (an empty folder when `folder`, else an empty file), renames `from` over it,
 // and removes the reservation again when the rename fails.
 bool moveByReservation(const char* from, const char* to, bool folder);
+bool moveByReservationAt(int folder, const char* fromName, const char* toName, bool isFolder);
+// What the first move by reservation in a folder adds to its reservation's name while it
+// tries links on it (see MoveWay::LinkUnproven).
+inline constexpr const char* kLinkTrialSuffix = ".numora-link";
 
 // Whether a file system of that kind keeps each item's inode number for its life and gives
 // the same one in a folder's reading as in a look: ext4 (and ext2, ext3), xfs, btrfs, tmpfs.
@@ -93,6 +101,7 @@ public:
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
     bool dropSecondName(TextView keep, TextView name) override;
+    bool dropReservation(TextView name, std::int64_t since) override;
     ItemIdentity identity(TextView path) override;
     // Looks at the second half of the paths on a helper meanwhile.
     std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override;
@@ -102,7 +111,10 @@ public:
 
     // It knows no item without a look; the one who asks (Undo's check, which has just looked)
     // may know. Moves are handed over to moveQueue() once it has a mover
-    // (posix::MoverThread); until then, or without one, every move is made when asked.
+    // (posix::MoverThread); until then, or without one, every move is made when asked. So is
+    // every move on a file system that does not keep inode numbers: there a recovery can
+    // tell where an item went only while the journal leaves no more than its last move in
+    // doubt.
     bool handOverPlanned(std::size_t entry, TextView from, TextView to) override;
     Settled settle() override;
     Settled cancel() override;
@@ -115,6 +127,8 @@ private:
 
     posix::EncodedPath from_;
     std::string to_;            // reused for every move
+    std::string keepsFolder_;   // the folder whose file system was asked about last
+    bool keepsThere_ = false;   // and whether it keeps inode numbers
     posix::FolderMoves moves_;  // a move in a folder goes through a handle on it
     int lastMoveError_ = 0;
     posix::MoveQueue queue_{moves_};  // moves_ is the mover's between a hand-over and settle()
