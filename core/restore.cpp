@@ -31,6 +31,9 @@ struct Replay {
     // Whether the item is still known to stand at `at`: false when another item has moved
     // onto that path since (the item itself was gone).
     std::vector<bool> tracked;
+    // Whether the records place the item at `at` but a look found it neither there nor where
+    // the run may have taken it (findByIdentity()): it is away, and not put back.
+    std::vector<bool> lost;
     // What a look has just found at `at` where that is the run's item (keepOnlyTheRunsOwn()),
     // else unknown.
     std::vector<ItemIdentity> identity;
@@ -87,8 +90,10 @@ public:
         : record_(record),
           separator_(style == PathStyle::Windows ? u'\\' : u'/'),
           style_(style),
-          r_{std::vector<TextView>(record.plan.size()), {},
+          r_{std::vector<TextView>(record.plan.size()),
+             {},
              std::vector<std::ptrdiff_t>(record.plan.size(), -1),
+             std::vector<bool>(record.plan.size()),
              std::vector<bool>(record.plan.size()),
              std::vector<ItemIdentity>(record.plan.size())} {
         for (std::size_t i = 0; i < record.plan.size(); ++i) {
@@ -134,18 +139,41 @@ public:
     // name holds it, else under its parked name, its target or its old name in the folder it
     // lies in (a folder found moved takes the items inside it along, hence the rounds). An item
     // found nowhere is not the run's to move; nor is a name that holds another item.
+    //
+    // Where its folder's file system keeps inode numbers (FileSystem::keepsIdentities), the
+    // number tells the item. Elsewhere a number proves nothing alone (sshfs numbers the items
+    // anew at each mount, and a name made by a link gets a number of its own there), nor does
+    // a description (many files share a size and a time): an item is the one whose number
+    // and description both match, and one that no name holds so is taken where the records
+    // leave it if its description matches there (the records decide then, as without
+    // identities).
     // False when no item was found by its identity (nothing was changed then).
     bool findByIdentity(FileSystem& fileSystem) {
         std::vector<bool> found(record_.plan.size(), false);
+        std::vector<bool> byNumberAlone(record_.plan.size(), false);
+        Text lastFolder = u"\n";  // no folder's name
+        bool lastFolderKeeps = false;
+        for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+            const TextView folder = folderWithSeparator(r_.at[i], style_);
+            if (folder != lastFolder) {
+                lastFolder = folder;
+                lastFolderKeeps = fileSystem.keepsIdentities(lastFolder);
+            }
+            byNumberAlone[i] = lastFolderKeeps || !record_.plan[i].identity.described();
+        }
+        const auto isTheItem = [&](std::size_t i, TextView name) {
+            const ItemIdentity& recorded = record_.plan[i].identity;
+            const ItemIdentity now = fileSystem.identity(name);
+            return sameItem(now, recorded) && (byNumberAlone[i] || sameDescription(now, recorded));
+        };
         std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t i = 0; i < record_.plan.size(); ++i) {
-                const ItemIdentity& identity = record_.plan[i].identity;
-                if (found[i] || !identity.known()) {
+                if (found[i] || !record_.plan[i].identity.known()) {
                     continue;
                 }
-                if (sameItem(fileSystem.identity(r_.at[i]), identity)) {
+                if (isTheItem(i, r_.at[i])) {
                     found[i] = true;
                     continue;
                 }
@@ -153,13 +181,18 @@ public:
                 const Text target = folder + fileNamePart(record_.plan[i].target, style_);
                 for (const Text& name : {target + Text(kParkingSuffix), target,
                                          folder + fileNamePart(record_.plan[i].path, style_)}) {
-                    if (name != r_.at[i] && sameItem(fileSystem.identity(name), identity)) {
+                    if (name != r_.at[i] && isTheItem(i, name)) {
                         relocate(i, keep(name), step++);
                         found[i] = true;
                         changed = true;
                         break;
                     }
                 }
+            }
+        }
+        for (std::size_t i = 0; i < record_.plan.size(); ++i) {
+            if (!found[i] && !byNumberAlone[i] && holds(i)) {
+                found[i] = sameDescription(fileSystem.identity(r_.at[i]), record_.plan[i].identity);
             }
         }
         if (std::find(found.begin(), found.end(), true) == found.end()) {
@@ -208,8 +241,8 @@ public:
     // may have been moving: the last one its records reach, those after it, the parked ones.
     void settleHalfMoves(FileSystem& fileSystem) {
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
-            const bool mayHaveMoved = static_cast<std::ptrdiff_t>(i) >= reached_ ||
-                                      r_.at[i].ends_with(kParkingSuffix);
+            const bool mayHaveMoved =
+                static_cast<std::ptrdiff_t>(i) >= reached_ || r_.at[i].ends_with(kParkingSuffix);
             if (!mayHaveMoved || !holds(i)) {
                 continue;
             }
@@ -228,6 +261,7 @@ public:
     Replay finish() {
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
             r_.tracked[i] = holds(i) && !notFound_[i];
+            r_.lost[i] = holds(i) && notFound_[i];
         }
         return std::move(r_);
     }
@@ -473,6 +507,14 @@ Places findPlaces(const RunRecord& record, PathStyle style, FileSystem& fileSyst
     early.wait();
     if (checksItems(record)) {
         keepOnlyTheRunsOwn(record, style, fileSystem, r, early, left);
+    }
+    // An item the look did not find is away all the same: it is never counted as put back.
+    for (std::size_t i = 0; i < record.plan.size() && left != nullptr; ++i) {
+        if (r.lost[i] && r.at[i] != oldName(record, i)) {
+            left->push_back(
+                {Text(r.at[i]), oldName(record, i),
+                 fileSystem.exists(r.at[i]) ? LeftItem::Reason::Replaced : LeftItem::Reason::Gone});
+        }
     }
     std::vector<std::size_t> order(record.plan.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -737,6 +779,17 @@ void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileS
     });
     playback.playDisk(fileSystem);
     playback.settleHalfMoves(fileSystem);
+    // A move by reservation cut before its rename leaves the reservation under the new name
+    // while the item still stands under its old one. Only the last move announced can be
+    // such a one: a run makes its moves one at a time where it moves by reservation.
+    for (auto move = record.moves.rbegin(); move != record.moves.rend(); ++move) {
+        if (!move->refused) {
+            if (fileSystem.exists(record.from(*move))) {
+                fileSystem.dropReservation(record.to(*move), record.began);
+            }
+            break;
+        }
+    }
 }
 
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,

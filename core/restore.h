@@ -81,7 +81,8 @@ std::vector<PlannedMove> itemsAway(const RunRecord& record, PathStyle style);
 // names (same file): the name that the journal and the disk do not give it is taken away
 // (FileSystem::dropSecondName), so that it is never counted as two items. The start does
 // this for every run cut short as it finds it, whatever the user answers, and restoreRun
-// does it first.
+// does it first. So with a reservation that a move by reservation made and did not use
+// (FileSystem::dropReservation).
 void settleHalfMoves(const RunRecord& record, PathStyle style, FileSystem& fileSystem);
 
 struct RestoreResult {

@@ -209,8 +209,8 @@ bool FolderListingFileSystem::decide(const std::string& folderPath, Folder& fold
             folder.names.emplace_back(entry->d_name);
             // A folder may be a mount point, whose look gives the mounted root instead.
             folder.inodes.push_back(entry->d_type == DT_DIR ? 0
-                                    : folder.inodesKept ? entry->d_ino
-                                                        : 1);
+                                    : folder.inodesKept     ? entry->d_ino
+                                                            : 1);
         }
     }
     sortByBytes(folder.names, folder.inodes);
@@ -308,8 +308,11 @@ FileSystem::Known FolderListingFileSystem::known(TextView path) {
     return lastFolder_->isFolder(at) ? Known::Folder : Known::File;
 }
 
+// Where the file system does not keep inode numbers, moves are made one at a time, as asked:
+// a recovery there tells where an item went by its names and description, which is sure only
+// while the journal leaves no more than its last move in doubt.
 bool FolderListingFileSystem::handOverPlanned(std::size_t, TextView from, TextView to) {
-    if (known(from) != Known::File || !posix::encodePath(to, to_)) {
+    if (known(from) != Known::File || !lastFolder_->inodesKept || !posix::encodePath(to, to_)) {
         return false;
     }
     const std::string& fromBytes = last_.bytes();
@@ -334,7 +337,8 @@ FolderListingFileSystem::Settled FolderListingFileSystem::cancel() {
 
 // The moves dropped untried give their old names back to the readings; a refused one is
 // taken as a refused move is, both names out.
-FolderListingFileSystem::Settled FolderListingFileSystem::settled(posix::MoveQueue::Settled queued) {
+FolderListingFileSystem::Settled FolderListingFileSystem::settled(
+    posix::MoveQueue::Settled queued) {
     if (queued.error != 0) {
         const bool tried = queued.error != ECANCELED;
         for (std::size_t k = queued.made + (tried ? 1 : 0); k < handedOver_.size(); ++k) {
