@@ -314,6 +314,9 @@ bool parseJournalHead(std::string_view bytes, JournalState& state, int& version)
         case 'U':
             state = JournalState::Undone;
             return true;
+        case 'P':
+            state = JournalState::PartlyUndone;
+            return true;
         default:
             return false;
     }

@@ -57,6 +57,9 @@ bool inHistory(JournalState state, HistoryState& shown) {
         case JournalState::Undone:
             shown = HistoryState::Undone;
             return true;
+        case JournalState::PartlyUndone:
+            shown = HistoryState::PartlyUndone;
+            return true;
         case JournalState::Running:
             return false;
     }

@@ -5,6 +5,7 @@
 //   F  finished       変換済み        yes: the newest such run first
 //   C  cut short      途中で終了      yes, when its journal shows items moved (left as they were)
 //   U  undone         元に戻した      no
+//   P  partly undone  一部を元に戻した yes, again (some item was left away when it was put back)
 //   R  running        (not shown: another instance runs it, or it waits for the next start)
 //
 // Journals of Restore runs (an Undo's own) are not part of it and go once settled. How many
@@ -24,7 +25,7 @@
 
 namespace numora {
 
-enum class HistoryState { Converted, Undone, CutShort };
+enum class HistoryState { Converted, Undone, CutShort, PartlyUndone };
 
 struct HistoryRun {
     std::string name;        // the journal's name in the folder

@@ -47,8 +47,12 @@ PutBackResult putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& fol
                 } else {
                     run.journal->close();
                 }
-                run.journal.reset();
             });
+        // A Convert run with items left away stays to be taken back again.
+        if (result.someLeft && !result.journalFailed && run.record.kind == RunKind::Convert) {
+            run.journal->markPartlyUndone();
+        }
+        run.journal.reset();
         outcome.someLeft = outcome.someLeft || result.someLeft;
         if (result.journalFailed) {
             outcome.journalFailed = true;

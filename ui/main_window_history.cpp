@@ -37,6 +37,10 @@ RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known) {
     if (result.journalFailed) {
         showErrorBox(journalMessage(messages::kRestoreJournalUnwritable));
     } else if (result.someLeft) {
+        // Not all back: the run stays to be taken back again once the user has put things
+        // right.
+        run.markPartlyUndone();
+        refreshUndo();
         showErrorDialog(this, toQString(messages::kUndoFailed));
     }
     return result;
@@ -52,7 +56,8 @@ void TForm1::U1Click() {
 }
 
 void TForm1::RunHistoryClick() {
-    RunHistoryDialog dialog(this, journalFolder_, [this](JournalFile& run) { return undoRun(run); });
+    RunHistoryDialog dialog(this, journalFolder_,
+                            [this](JournalFile& run) { return undoRun(run); });
     dialog.exec();
 }
 

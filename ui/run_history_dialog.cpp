@@ -29,6 +29,8 @@ QString stateText(HistoryState state) {
             return QStringLiteral("元に戻した");
         case HistoryState::CutShort:
             return QStringLiteral("途中で終了");
+        case HistoryState::PartlyUndone:
+            return QStringLiteral("一部を元に戻した");
     }
     return {};
 }
@@ -86,8 +88,7 @@ RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder,
     connect(undoButton_, &QPushButton::clicked, this, &RunHistoryDialog::undoSelected);
     connect(exportButton_, &QPushButton::clicked, this, &RunHistoryDialog::exportSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(table_, &QTableWidget::itemSelectionChanged, this,
-            &RunHistoryDialog::selectionChanged);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &RunHistoryDialog::selectionChanged);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 3);
@@ -164,8 +165,8 @@ void RunHistoryDialog::exportSelected() {
     }
     QString path = exportPath_;
     if (path.isEmpty()) {
-        const QString proposed = QDir::home().filePath(
-            QString::fromStdString(exportFileName(run->began)));
+        const QString proposed =
+            QDir::home().filePath(QString::fromStdString(exportFileName(run->began)));
         path = QFileDialog::getSaveFileName(this, QStringLiteral("書き出し"), proposed,
                                             QStringLiteral("TSV (*.tsv);;すべて (*)"));
         if (path.isEmpty()) {

@@ -178,13 +178,14 @@ TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
         dialog->findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
         table->selectRow(0);
         dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
-        EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("元に戻した"));
+        // An item was left away: the run is not called undone, and can be taken back again.
+        EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("一部を元に戻した"));
         auto* left = dialog->findChild<QListWidget*>(QStringLiteral("left"));
         ASSERT_EQ(left->count(), 1) << (left->count() > 0 ? left->item(0)->text().toStdString() : "");
         EXPECT_EQ(left->item(0)->text(),
                   dir.filePath(QStringLiteral("画像4.txt")) +
                       QStringLiteral("　変換後の名前に別のファイルがあります"));
-        EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->isEnabled());
+        EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->isEnabled());
         dialog->reject();
     });
     child<QAction>("RunHistoryItem")->trigger();
