@@ -2,14 +2,18 @@
 // them back (Undo), and kills itself with SIGKILL at a chosen move: the kill tests run it and
 // then recover what it left.
 //
-//   numora_killed_run convert|convert-undo <list file> <journal folder> [<move> before|after]
+//   numora_killed_run convert|convert-undo <list file> <journal folder> [<move> <when>]
 //   numora_killed_run convert-ahead <list file> <journal folder>
 //
 // The list file holds NUL-terminated byte strings, a path and its new name for each entry.
 // <move> counts the moves tried (from 1) in Convert, or in the Undo after a whole Convert;
-// the process kills itself just before that move is made or just after it. Without a move it
-// runs to its end and exits with 0. convert-ahead converts as the window does, its renames
-// made by a mover batches behind their announcements; it is killed from outside.
+// the process kills itself just before that move is made or just after it (<when>: before,
+// after), or ("linked") between the link and the unlink of the first move from that one on
+// that is made by a link (on file systems that refuse the no-replace rename); when no move
+// from there on takes a link, the run ends as without a move. Without a move it runs to its
+// end and exits with 0.
+// convert-ahead converts as the window does, its renames made by a mover batches behind their
+// announcements; it is killed from outside.
 //
 // With NUMORA_POWER_CUT=<control file>|<mode>|<mark move> in its environment (a volume of
 // tests/powercut/power_cut_fs.py), it writes "mark" to the control file just before the mark
@@ -17,8 +21,10 @@
 // goes at that instant.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,8 +36,8 @@
 #include "core/entry_list.h"
 #include "core/journalled_run.h"
 #include "core/restore.h"
-#include "platform/folder_listing_file_system.h"
 #include "platform/file_name_codec.h"
+#include "platform/folder_listing_file_system.h"
 #include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
 
@@ -76,10 +82,39 @@ const std::optional<PowerCut> kPowerCut = powerCutFromEnvironment();
     }
 }
 
+// Set from the chosen move on when the kill is to come between a link and its unlink.
+std::atomic<bool> killAfterNextLink{false};
+
+}  // namespace
+}  // namespace numora
+
+// This program's own link functions stand in for the C library's, for every caller in it (the
+// moves of the platform layer among them): the link is made by the system call, and the
+// process is killed right after it when a kill between a link and its unlink is due.
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                      int flags) noexcept {
+    if (::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags) != 0) {
+        return -1;
+    }
+    if (numora::killAfterNextLink) {
+        numora::killNow();
+    }
+    return 0;
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+namespace numora {
+namespace {
+
+enum class KillPoint { Before, After, Linked };
+
 class KillingFileSystem final : public FileSystem {
 public:
-    KillingFileSystem(FileSystem& inner, long killAt, bool afterMove)
-        : inner_(inner), killAt_(killAt), afterMove_(afterMove) {}
+    KillingFileSystem(FileSystem& inner, long killAt, KillPoint point)
+        : inner_(inner), killAt_(killAt), point_(point) {}
 
     // Counting starts again (for the Undo after a whole Convert).
     void arm(bool on) { armed_ = on; }
@@ -90,11 +125,14 @@ public:
         if (armed_ && kPowerCut && moves_ == kPowerCut->markAt) {
             tellPowerCutVolume(kPowerCut->control, "mark");
         }
-        if (kill && !afterMove_) {
+        if (kill && point_ == KillPoint::Before) {
             killNow();
         }
+        if (kill && point_ == KillPoint::Linked) {
+            killAfterNextLink = true;
+        }
         const bool made = inner_.moveNoReplace(from, to);
-        if (kill) {
+        if (kill && point_ == KillPoint::After) {
             killNow();
         }
         return made;
@@ -103,7 +141,7 @@ public:
 private:
     FileSystem& inner_;
     long killAt_;
-    bool afterMove_;
+    KillPoint point_;
     bool armed_ = true;
     long moves_ = 0;
 };
@@ -140,7 +178,10 @@ int run(int argc, char** argv) {
     }
     const std::string mode = argv[1];
     const long killAt = argc == 6 ? std::atol(argv[4]) : 0;
-    const bool afterMove = argc == 6 && std::strcmp(argv[5], "after") == 0;
+    const KillPoint point = argc != 6                             ? KillPoint::Before
+                            : std::strcmp(argv[5], "after") == 0  ? KillPoint::After
+                            : std::strcmp(argv[5], "linked") == 0 ? KillPoint::Linked
+                                                                  : KillPoint::Before;
     EntryList list(PathStyle::Posix);
     if (!readList(argv[2], list)) {
         return 2;
@@ -155,7 +196,7 @@ int run(int argc, char** argv) {
         return journal->intact() ? 0 : 1;
     }
     PosixFileSystem posix;
-    KillingFileSystem fileSystem(posix, killAt, afterMove);
+    KillingFileSystem fileSystem(posix, killAt, point);
     const std::unique_ptr<JournalFile> journal = folder.newJournal();
     if (mode == "convert") {
         convertWithJournal(list, fileSystem, *journal);

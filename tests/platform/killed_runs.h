@@ -20,8 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -146,6 +148,12 @@ public:
     // From now on each kill is a power cut as well.
     void cutThePowerAtEachKill(PowerCutAtKill cut) { powerCut_ = std::move(cut); }
 
+    // A check of the volume that runs after each recovery as well, given what was killed (as
+    // that no file is left under two names where the file system counts a file's names).
+    void checkAfterEachRecovery(std::function<void(const std::string&)> check) {
+        check_ = std::move(check);
+    }
+
     // Power cuts at random moves of Convert, each with a mark at a random earlier move (the
     // names made after it may be lost in mode 2).
     void cutAtRandomMoves(int runs, unsigned seed) {
@@ -237,6 +245,42 @@ public:
         }
     }
 
+    // Kills between the link and the unlink of a move made by a link (where the file system
+    // refuses the no-replace rename): of the first such move from the start of Convert, from
+    // the middle of each pass and from its last move, and likewise in Undo. The number of runs
+    // killed so (a run in which no move from that point on took a link ends by itself).
+    int killBetweenLinkAndUnlink() {
+        const long p = secondPass_;
+        const long t = convertMoves_;
+        const long u = undoMoves_;
+        struct Point {
+            const char* what;
+            const char* mode;
+            long move;
+        };
+        const Point points[] = {
+            {"Convert, between the link and the unlink of its first move by a link", "convert", 1},
+            {"Convert, between a link and its unlink, mid first pass", "convert", p / 2},
+            {"Convert, between a link and its unlink, from the second pass", "convert", p},
+            {"Convert, between a link and its unlink, mid second pass", "convert", p + (t - p) / 2},
+            {"Undo, between the link and the unlink of its first move by a link", "convert-undo",
+             1},
+            {"Undo, between a link and its unlink, mid run", "convert-undo", u / 2},
+        };
+        int killed = 0;
+        for (const Point& point : points) {
+            const pid_t child =
+                start({point.mode, listPath_, journals_, std::to_string(point.move), "linked"});
+            recoverAfter(child, point.what, false);
+            if (lastKilled_) {
+                ++killed;
+                // The kill came right after a link: the file must show under both its names.
+                EXPECT_TRUE(lastTwoNames_) << point.what;
+            }
+        }
+        return killed;
+    }
+
     // Kills at random instants within the time a whole Convert takes (`mode` "convert-ahead":
     // a Convert whose renames a mover makes, as the window's).
     void killAtRandomInstants(int runs, const char* mode = "convert") {
@@ -257,8 +301,8 @@ public:
 
     void report() const {
         std::cout << "[kill test] " << label_ << " total: runs " << runs_ << ", killed " << killed_
-                  << ", files moved away " << away_ << ", restored " << restored_ << ", lost "
-                  << lost_ << std::endl;
+                  << " (" << twoNames_ << " with a file under two names), files moved away "
+                  << away_ << ", restored " << restored_ << ", lost " << lost_ << std::endl;
         EXPECT_EQ(lost_, 0);
     }
 
@@ -300,7 +344,16 @@ private:
         }
         ++runs_;
         killed_ += killed ? 1 : 0;
-        const long away = countAway();
+        // Each listing reads every file: on a share that is a round trip or more each, so the
+        // folder is listed once before the recovery and once after it.
+        const std::vector<std::string> left = listing(root_);
+        const long away = countAway(left);
+        // Renames keep the number of names; only a move cut between its link and its unlink
+        // leaves one more.
+        const bool twoNames = left.size() > original_.size();
+        lastKilled_ = killed;
+        lastTwoNames_ = twoNames;
+        twoNames_ += twoNames ? 1 : 0;
 
         const JournalFolder folder(journals_);
         PosixFileSystem posix;
@@ -322,16 +375,28 @@ private:
             runs.clear();
             EXPECT_TRUE(findUnfinishedRuns(folder).toAsk.empty()) << what;
         }
-        const long lost = countLost();
+        const std::vector<std::string> now = listing(root_);
+        const long lost = countAway(now);
         away_ += away;
-        restored_ += away - countAway();
+        restored_ += away - lost;
         lost_ += lost;
-        EXPECT_EQ(listing(root_), original_) << what;
+        EXPECT_TRUE(now == original_) << what << ": " << differences(now);
+        if (check_) {
+            check_(what);
+        }
+        if (now != original_) {
+            // The next kill starts from the files as they were, as every other does.
+            for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+                std::filesystem::remove_all(entry.path());
+            }
+            createItems(root_, plan_.items);
+        }
         std::cout << "[kill test] " << label_ << ", " << what << ": "
                   << (!killed    ? "finished first"
                       : finished ? "killed once finished"
                                  : "killed")
-                  << ", away " << away << ", lost " << lost << std::endl;
+                  << (twoNames ? ", a file under two names" : "") << ", away " << away << ", lost "
+                  << lost << std::endl;
     }
 
     void undoLastFinishedRun() {
@@ -352,16 +417,33 @@ private:
         EXPECT_FALSE(restoreRun(record, PathStyle::Posix, posix, undo).someLeft);
     }
 
-    // Original items (name and contents) not found as they were.
-    long countAway() const {
-        const std::vector<std::string> now = listing(root_);
+    // The items (name and contents) not as they were, and those that were not there.
+    std::string differences(const std::vector<std::string>& now) const {
+        std::string text;
+        const auto add = [&](const char* title, const std::vector<std::string>& from,
+                             const std::vector<std::string>& in) {
+            std::vector<std::string> only;
+            std::set_difference(from.begin(), from.end(), in.begin(), in.end(),
+                                std::back_inserter(only));
+            text += title + std::to_string(only.size()) + ":";
+            for (std::size_t i = 0; i < only.size() && i < 20; ++i) {
+                text += " " + only[i];
+            }
+            text += only.size() > 20 ? " ...; " : "; ";
+        };
+        add("not as they were ", original_, now);
+        add("not there before ", now, original_);
+        return text;
+    }
+
+    // Original items (name and contents) not found as they were in `now`, a listing.
+    long countAway(const std::vector<std::string>& now) const {
         long away = 0;
         for (const std::string& item : original_) {
             away += std::binary_search(now.begin(), now.end(), item) ? 0 : 1;
         }
         return away;
     }
-    long countLost() const { return countAway(); }
 
     ScratchFolder state_;
     std::string root_;
@@ -379,6 +461,10 @@ private:
     long away_ = 0;
     long restored_ = 0;
     long lost_ = 0;
+    long twoNames_ = 0;
+    bool lastKilled_ = false;    // of the last run
+    bool lastTwoNames_ = false;  // of the last run, before its recovery
+    std::function<void(const std::string&)> check_;
     std::optional<PowerCutAtKill> powerCut_;
     long markAt_ = 0;  // for the next child
 };
