@@ -11,6 +11,11 @@ enum class MoveWay {
     LinkUnproven,  // links not yet tried: the first move goes by reservation and tries them
     Link,          // a hard link and an unlink, links seen to show both names as one file
     Reservation,   // an exclusive create of the target, then a rename over it
+    // A look that the target is free, then a plain rename: only where a reservation would
+    // not be safe, on an rclone mount, whose cache uploads a closed file seconds later, so
+    // that an empty reservation renamed over would come to overwrite the item. Another
+    // program's file made at the target between the look and the rename would be replaced.
+    WhereFree,
 };
 
 }  // namespace numora::posix

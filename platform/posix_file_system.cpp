@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -167,40 +168,121 @@ bool linkShowsOneFile(int folder, const char* name, const char* second) {
            one.st_ino == other.st_ino && one.st_dev == other.st_dev && other.st_nlink >= 2;
 }
 
+// Whether the open folder lies on an rclone mount (see MoveWay::WhereFree), from the mount
+// table: the mount whose device is the folder's.
+bool onRcloneMount(int folder) {
+    struct stat st;
+    if (::fstat(folder, &st) != 0) {
+        return false;
+    }
+    const std::string device =
+        std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    FILE* table = std::fopen("/proc/self/mountinfo", "re");
+    if (table == nullptr) {
+        return false;
+    }
+    char line[4096];
+    bool rclone = false;
+    while (!rclone && std::fgets(line, sizeof line, table) != nullptr) {
+        // "id parent major:minor root point options [optional fields] - type source ..."
+        const std::string_view text(line);
+        std::size_t field = text.find(' ');
+        field = field == std::string_view::npos ? field : text.find(' ', field + 1);
+        const std::size_t dash = text.find(" - ");
+        if (field == std::string_view::npos || dash == std::string_view::npos ||
+            !text.substr(field + 1).starts_with(device + " ")) {
+            continue;
+        }
+        rclone = text.substr(dash + 3).starts_with("fuse.rclone ");
+    }
+    std::fclose(table);
+    return rclone;
+}
+
+// The move by a look and a plain rename (MoveWay::WhereFree).
+bool moveWhereFree(int folder, const char* fromName, const char* toName) {
+    struct stat st;
+    if (::fstatat(folder, toName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) {
+        return false;
+    }
+    return ::renameat(folder, fromName, folder, toName) == 0;
+}
+
 // The first move in a folder whose file system refused the flag: by reservation, and links
 // are tried on the reservation meanwhile (this call's own empty file, never an item of the
 // user's), given a second name beside it that goes again at once. `way` learns whether a link
 // shows as one file there (Link), or links are not to be used (Reservation); a name taken
-// beside the target teaches nothing.
+// beside the target teaches nothing, nor does a folder (which takes no links anywhere).
 bool moveLearningLinks(int folder, const char* fromName, const char* toName, MoveWay& way) {
     struct stat st;
     if (::fstatat(folder, fromName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    const bool isFolder = S_ISDIR(st.st_mode);
+    const int handle = folder == AT_FDCWD ? ::open(".", O_PATH | O_CLOEXEC) : folder;
+    const bool rclone = handle >= 0 && onRcloneMount(handle);
+    if (handle >= 0 && handle != folder) {
+        ::close(handle);
+    }
+    if (rclone) {
+        way = MoveWay::WhereFree;
+        return moveWhereFree(folder, fromName, toName);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return moveByReservationAt(folder, fromName, toName, true);
+    }
+    struct stat reserved {};
+    if (!reserve(folder, toName, false, reserved)) {
+        return false;
+    }
+    const std::string trial = std::string(toName) + kLinkTrialSuffix;
+    if (::linkat(folder, toName, folder, trial.c_str(), 0) == 0) {
+        way =
+            linkShowsOneFile(folder, toName, trial.c_str()) ? MoveWay::Link : MoveWay::Reservation;
+        ::unlinkat(folder, trial.c_str(), 0);
+    } else if (errno != EEXIST) {
+        way = MoveWay::Reservation;
+    }
+    return moveOverReservation(folder, fromName, toName, false, reserved);
+}
+
+}  // namespace
+
+// Some file systems rename no folder over an empty one (rclone): there the reservation goes
+// again and the folder is renamed while its new name is free. A folder renamed so can at
+// worst take the place of an empty folder made in between, never of a file (the rename
+// refuses a file) nor of a folder with anything in it.
+bool moveFolderWhereFree(int folder, const char* fromName, const char* toName) {
+    struct stat st;
+    if (::unlinkat(folder, toName, AT_REMOVEDIR) != 0 ||
+        ::fstatat(folder, toName, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(folder, fromName, folder, toName) == 0;
+}
+
+bool moveByReservationAt(int folder, const char* fromName, const char* toName, bool isFolder) {
     struct stat reserved {};
     if (!reserve(folder, toName, isFolder, reserved)) {
         return false;
     }
     if (!isFolder) {
-        const std::string probe = std::string(toName) + kLinkTrialSuffix;
-        if (::linkat(folder, toName, folder, probe.c_str(), 0) == 0) {
-            way = linkShowsOneFile(folder, toName, probe.c_str()) ? MoveWay::Link
-                                                                  : MoveWay::Reservation;
-            ::unlinkat(folder, probe.c_str(), 0);
-        } else if (errno != EEXIST) {
-            way = MoveWay::Reservation;
-        }
+        return moveOverReservation(folder, fromName, toName, isFolder, reserved);
     }
-    return moveOverReservation(folder, fromName, toName, isFolder, reserved);
-}
-
-}  // namespace
-
-bool moveByReservationAt(int folder, const char* fromName, const char* toName, bool isFolder) {
-    struct stat reserved {};
-    return reserve(folder, toName, isFolder, reserved) &&
-           moveOverReservation(folder, fromName, toName, isFolder, reserved);
+    if (::renameat(folder, fromName, folder, toName) == 0) {
+        return true;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        const int error = errno;  // the folder is not where it was
+        ::unlinkat(folder, toName, AT_REMOVEDIR);
+        errno = error;
+        return false;
+    }
+    return moveFolderWhereFree(folder, fromName, toName);
 }
 
 bool moveByReservation(const char* from, const char* to, bool folder) {
@@ -221,6 +303,9 @@ bool moveNoReplaceAt(int folder, const char* fromName, const char* toName, MoveW
     }
     if (way == MoveWay::LinkUnproven) {
         return moveLearningLinks(folder, fromName, toName, way);
+    }
+    if (way == MoveWay::WhereFree) {
+        return moveWhereFree(folder, fromName, toName);
     }
     if (way == MoveWay::Link) {
         switch (moveByLinkAt(folder, fromName, toName)) {
