@@ -83,12 +83,7 @@ inline std::string volumeUnavailable(VolumeKind kind) {
         case VolumeKind::Sshfs:
             return SshfsVolume::unavailable();
         case VolumeKind::Rclone:
-            // Files written through the mount and renamed within its write-back delay (here a
-            // folder renamed, then a file in it) come out empty, whichever way they are
-            // renamed: until that is understood, the rclone runs would fail on the mount's own
-            // loss, not the program's.
-            return "rclone: a file renamed just after it was written through the mount loses "
-                   "its content in rclone's write cache (not yet understood)";
+            return RcloneVolume::unavailable();
         case VolumeKind::Ntfs:
             return NtfsVolume::unavailable();
         case VolumeKind::GvfsSmb:
