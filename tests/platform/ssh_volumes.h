@@ -48,14 +48,16 @@ private:
 
 // rclone mount <remote>:<served>, the remote of the sftp backend in a private rclone.conf.
 //
-// Without the VFS cache (--vfs-cache-mode off, rclone's default): each file goes to the server
-// as it is written, and its close waits for the upload, so that the server holds what the
-// tests wrote before they rename it. With the cache (writes), a closed file waits in it for
-// its upload (5 s by default), and a folder renamed meanwhile leaves the files inside it
-// unreadable (EIO, "can't open file - writer failed"); with writes and --vfs-write-back 0s,
-// the upload of a file just made empty races a rename over it, and the server ends up with the
-// renamed file under its old name (the hash check finds the upload "corrupted" and deletes
-// it), or, with the hash check off, empty under its new name.
+// --vfs-cache-mode writes, with the default write-back (5 s after the close): a written file
+// is kept in the local cache and uploaded later, and renames are made on the server at once.
+// A folder renamed while a file inside it still waits for its upload leaves that file
+// unreadable (EIO, "can't open file - writer failed"), which the tests, renaming what they
+// have just written, meet. Without the cache (off, rclone's default), a close() through the
+// mount hung for good once, after a kill test's failed recovery, and hung the test with it;
+// with writes and --vfs-write-back 0s, the upload of a file just made empty races a rename
+// over it, and the server ends up with the renamed file under its old name (the hash check
+// finds the upload "corrupted" and deletes it), or, with the hash check off, empty under its
+// new name.
 class RcloneVolume final : public TestVolume {
 public:
     static std::string unavailable() {
@@ -76,11 +78,14 @@ public:
                  {"mount", QString::fromStdString("numora:" + server_.served()),
                   QString::fromStdString(madeFolder(scratch + "/rclone")), "--config",
                   QString::fromStdString(config_), "--cache-dir",
-                  QString::fromStdString(scratch + "/rclone-cache"), "--vfs-cache-mode", "off"},
+                  QString::fromStdString(scratch + "/rclone-cache"), "--vfs-cache-mode", "writes"},
                  scratch + "/rclone", scratch + "/rclone.log") {}
 
     std::string root() const override { return mount_.mountPoint(); }
-    std::string serverSide() const override { return server_.served(); }
+    // The server's disk lags behind the cache by the write-back; rclone takes no hard links,
+    // and its looks show each name as a file of its own.
+    std::string serverSide() const override { return {}; }
+    // The cache stays: what it has not uploaded yet goes up from the new mount.
     void remount() override { mount_.remount(); }
 
 private:
