@@ -146,7 +146,9 @@ public:
     // a description (many files share a size and a time): an item is the one whose number
     // and description both match, and one that no name holds so is taken where the records
     // leave it if its description matches there (the records decide then, as without
-    // identities).
+    // identities). Some file systems make the number of the name (rclone): there the items
+    // the records show moved carry other numbers than they had, and the numbers are not
+    // asked at all.
     // False when no item was found by its identity (nothing was changed then).
     bool findByIdentity(FileSystem& fileSystem) {
         std::vector<bool> found(record_.plan.size(), false);
@@ -161,10 +163,14 @@ public:
             }
             byNumberAlone[i] = lastFolderKeeps || !record_.plan[i].identity.described();
         }
+        const bool numbersLast = numbersLastThroughMoves(fileSystem, byNumberAlone);
         const auto isTheItem = [&](std::size_t i, TextView name) {
             const ItemIdentity& recorded = record_.plan[i].identity;
             const ItemIdentity now = fileSystem.identity(name);
-            return sameItem(now, recorded) && (byNumberAlone[i] || sameDescription(now, recorded));
+            if (byNumberAlone[i]) {
+                return sameItem(now, recorded);
+            }
+            return (!numbersLast || sameItem(now, recorded)) && sameDescription(now, recorded);
         };
         std::ptrdiff_t step = static_cast<std::ptrdiff_t>(record_.moves.size());
         for (bool changed = true; changed;) {
@@ -202,6 +208,26 @@ public:
             notFound_[i] = !found[i];
         }
         return true;
+    }
+
+    // Whether the items the records show moved, on file systems that do not keep inode numbers,
+    // still carry the numbers they had: told by a few of them that stand where the records
+    // leave them and match their descriptions there. True where none tells.
+    bool numbersLastThroughMoves(FileSystem& fileSystem, const std::vector<bool>& byNumberAlone) {
+        constexpr int kAsked = 16;
+        int kept = 0;
+        int changed = 0;
+        for (std::size_t i = 0; i < record_.plan.size() && kept + changed < kAsked; ++i) {
+            const ItemIdentity& recorded = record_.plan[i].identity;
+            if (byNumberAlone[i] || r_.lastMove[i] < 0 || !holds(i) || !recorded.known()) {
+                continue;
+            }
+            const ItemIdentity now = fileSystem.identity(r_.at[i]);
+            if (sameDescription(now, recorded)) {
+                (sameItem(now, recorded) ? kept : changed) += 1;
+            }
+        }
+        return changed <= kept;
     }
 
     // Journals without identities: the items that the records did not reach yet, and the
