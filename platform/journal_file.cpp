@@ -21,6 +21,7 @@
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
 #include "platform/posix_file_system.h"
+#include "platform/work_in_parts.h"
 
 namespace numora {
 namespace {
@@ -168,31 +169,74 @@ std::size_t JournalFile::addName(std::string& out, std::string_view bytes) {
     return at;
 }
 
-// The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
-// nothing is there), added to buffer_: recovery tells by it whether a name still holds the item
-// the run planned. Where the file system does not keep inode numbers, the item's description
-// follows: " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
-// The path as the run's list gives it starts at `asGivenAt` (after the working folder put
-// before a relative one): that is what the known identities are looked up by.
-void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
-                                 const PlanSource& plan, std::size_t i) {
-    ItemIdentity item;
-    if (plan.knownIdentity(i, item)) {
+// The identity of the item at the path whose bytes are given, where the program knows it
+// without a look: true and `out` set. The path as the run's list gives it starts at
+// `asGivenAt` (after the working folder put before a relative one): that is what the known
+// identities are looked up by.
+bool JournalFile::knownIdentity(std::string_view path, std::size_t asGivenAt,
+                                const PlanSource& plan, std::size_t i, ItemIdentity& out) {
+    if (plan.knownIdentity(i, out)) {
         // Described where the file system does not keep inode numbers, as a look here would.
-        item = keepsInodeNumbers(path)
-                   ? ItemIdentity{item.device, item.inode}
-                   : ItemIdentity{item.device, item.inode, 0, item.kind, item.size, item.modified};
-    } else if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
-        const std::string bytes(path);
-        struct stat st {};
-        if (::lstat(bytes.c_str(), &st) == 0) {
-            item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-            if (!keepsInodeNumbers(bytes)) {
-                posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
-                                posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
-            }
+        out = keepsInodeNumbers(path)
+                  ? ItemIdentity{out.device, out.inode}
+                  : ItemIdentity{out.device, out.inode, 0, out.kind, out.size, out.modified};
+        return true;
+    }
+    return known_ != nullptr && known_->knownIdentity(path.substr(asGivenAt), out);
+}
+
+namespace {
+
+// The identity from a look at the item (links not followed), described when `described`.
+ItemIdentity lookedIdentity(std::string_view path, bool described) {
+    const std::string bytes(path);
+    struct stat st {};
+    ItemIdentity item;
+    if (::lstat(bytes.c_str(), &st) == 0) {
+        item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        if (described) {
+            posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
+                            posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
         }
     }
+    return item;
+}
+
+}  // namespace
+
+// Each planned item's identity: recovery tells by it whether a name still holds the item the
+// run planned. Those the program does not know are looked at; on file systems that do not
+// keep inode numbers (network shares, FUSE drives), where each look may wait for a round
+// trip that would add up before the run's first move, side by side.
+std::vector<ItemIdentity> JournalFile::identities(const std::vector<std::string_view>& paths,
+                                                  const std::vector<std::size_t>& asGivenAt,
+                                                  const PlanSource& plan) {
+    constexpr std::size_t kLeastPart = 64;
+    constexpr std::size_t kMostParts = 8;
+    std::vector<ItemIdentity> found(paths.size());
+    std::vector<std::size_t> described;  // the items to look at and describe
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (knownIdentity(paths[i], asGivenAt[i], plan, i, found[i])) {
+            continue;
+        }
+        if (keepsInodeNumbers(paths[i])) {
+            found[i] = lookedIdentity(paths[i], false);
+        } else {
+            described.push_back(i);
+        }
+    }
+    inParts(described.size(), kLeastPart, kMostParts, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            found[described[k]] = lookedIdentity(paths[described[k]], true);
+        }
+    });
+    return found;
+}
+
+// The identity as " <device>.<inode>" (0.0 when nothing is there), added to buffer_. Where the
+// file system does not keep inode numbers, the item's description follows:
+// " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
+void JournalFile::appendIdentity(const ItemIdentity& item) {
     char digits[24];
     const auto add = [&](auto number) {
         buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
@@ -332,18 +376,27 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         named.push_back({names.size(), asGivenAt});
         planned_.push_back(bytes);
     }
+    std::vector<std::string_view> paths;
+    std::vector<std::size_t> asGivenAt;
+    paths.reserve(named.size());
+    asGivenAt.reserve(named.size());
+    for (std::size_t i = 0, start = 0; i < named.size(); start = named[i++].end) {
+        paths.push_back(
+            std::string_view(names).substr(start + planned_[i].pathAt, planned_[i].pathSize));
+        asGivenAt.push_back(named[i].asGivenAt);
+    }
+    const std::vector<ItemIdentity> found = identities(paths, asGivenAt, plan);
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
     std::size_t start = 0;
     for (std::size_t i = 0; i < named.size() && intact(); ++i) {
         const std::string_view record(names.data() + start, named[i].end - start);
         PlannedBytes& bytes = planned_[i];
-        const std::string_view path = record.substr(bytes.pathAt, bytes.pathSize);
         const std::size_t recordAt = used_ + buffer_.size();  // in the file
         bytes.pathAt += recordAt;
         bytes.targetAt += recordAt;
         buffer_ += record;
-        appendIdentity(path, named[i].asGivenAt, plan, i);
+        appendIdentity(found[i]);
         buffer_ += '\n';
         start = named[i].end;
         if (buffer_.size() >= kWriteBackStep) {

@@ -114,8 +114,12 @@ private:
     bool setState(char state);
     void fail(int error);
     std::size_t appendAbsolute(std::string& out, TextView path);
-    void appendIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
-                        std::size_t i);
+    bool knownIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
+                       std::size_t i, ItemIdentity& out);
+    std::vector<ItemIdentity> identities(const std::vector<std::string_view>& paths,
+                                         const std::vector<std::size_t>& asGivenAt,
+                                         const PlanSource& plan);
+    void appendIdentity(const ItemIdentity& item);
     bool keepsInodeNumbers(std::string_view path);
 
     std::string folder_;

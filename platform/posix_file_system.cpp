@@ -18,6 +18,7 @@
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 #include "platform/file_name_codec.h"
+#include "platform/work_in_parts.h"
 
 namespace numora {
 
@@ -424,18 +425,8 @@ std::vector<ItemIdentity> PosixFileSystem::identities(const std::vector<TextView
     constexpr std::size_t kMostParts = 4;
     std::vector<ItemIdentity> found(paths.size());
     const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t parts =
-        std::max<std::size_t>(1, std::min({paths.size() / kPart, processors, kMostParts}));
-    const auto partStart = [&](std::size_t k) { return paths.size() * k / parts; };
-    std::vector<std::future<void>> others;
-    for (std::size_t k = 1; k < parts; ++k) {
-        others.push_back(
-            startTask([&, k] { lookAt(paths, partStart(k), partStart(k + 1), found); }));
-    }
-    lookAt(paths, 0, partStart(1), found);
-    for (std::future<void>& other : others) {
-        other.get();
-    }
+    inParts(paths.size(), kPart, std::min(processors, kMostParts),
+            [&](std::size_t begin, std::size_t end) { lookAt(paths, begin, end, found); });
     return found;
 }
 
