@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 namespace numora {
@@ -45,6 +45,18 @@ std::int64_t journalTime(std::string_view name) {
     std::int64_t time = 0;
     std::from_chars(name.data() + at, name.data() + at + 20, time);
     return time;
+}
+
+int journalProcess(std::string_view name) {
+    if (!isJournalName(name)) {
+        return 0;
+    }
+    const std::size_t dash = name.find('-');
+    int process = 0;
+    if (dash != std::string_view::npos) {
+        std::from_chars(name.data() + dash + 1, name.data() + name.size(), process);
+    }
+    return process;
 }
 
 namespace {

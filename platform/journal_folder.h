@@ -51,5 +51,7 @@ bool isJournalName(std::string_view name);
 // When the run of a journal so named began (nanoseconds since the epoch); 0 when the name is
 // not a journal's.
 std::int64_t journalTime(std::string_view name);
+// The process that made a journal so named; 0 when the name is not a journal's.
+int journalProcess(std::string_view name);
 
 }  // namespace numora

@@ -12,6 +12,33 @@
 #include "platform/file_name_codec.h"
 
 namespace numora {
+namespace {
+
+// The target of a link in /proc, as bytes; empty when it cannot be read.
+std::string linkTarget(const std::string& path) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0) {
+            return {};
+        }
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+bool isOtherRunningInstance(int process) {
+    if (process <= 0 || process == ::getpid()) {
+        return false;
+    }
+    const std::string other = linkTarget("/proc/" + std::to_string(process) + "/exe");
+    return !other.empty() && other == linkTarget("/proc/self/exe");
+}
 
 Text executablePath() {
     std::string buffer(256, '\0');

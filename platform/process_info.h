@@ -11,6 +11,10 @@ namespace numora {
 // not from argv[0]. Empty if it cannot be read.
 Text executablePath();
 
+// Whether `process` is another running instance of this program (not this process): it lives
+// and runs the same executable.
+bool isOtherRunningInstance(int process);
+
 // The effective user's entry in the user database: its name and home folder, decoded as file
 // names (either may be empty). Nothing when there is no entry.
 struct UserRecord {

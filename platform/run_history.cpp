@@ -9,6 +9,7 @@
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 #include "core/restore.h"
+#include "platform/process_info.h"
 
 namespace numora {
 namespace {
@@ -102,21 +103,29 @@ std::vector<HistoryRun> readHistory(const JournalFolder& folder) {
 
 namespace {
 
-// Each run in the history that Undo may take back, newest first, held, until `take` says
-// enough (with whether it needs reading to tell).
+// Each run in the history that Undo may take back, held, until `take` says enough (with
+// whether it needs reading to tell): first this window's own runs, newest first, then, newest
+// first, those whose program has ended. A run of another window still open is never taken:
+// that window shows its new names, and takes its run back itself.
 template <typename Take>
 void undoableRuns(const JournalFolder& folder, Take take) {
-    for (const std::string& name : folder.journalNames()) {
-        if (name[0] == '.') {
-            continue;
-        }
-        std::unique_ptr<JournalFile> journal = folder.take(name);
-        JournalState state{};
-        RunKind kind{};
-        HistoryState shown{};
-        if (journal != nullptr && journal->readHead(state, kind) && kind == RunKind::Convert &&
-            inHistory(state, shown) && undoable(shown) && take(journal, state)) {
-            return;
+    const std::vector<std::string> names = folder.journalNames();
+    const int self = static_cast<int>(::getpid());
+    for (const bool own : {true, false}) {
+        for (const std::string& name : names) {
+            const int process = journalProcess(name);
+            if (name[0] == '.' || (process == self) != own ||
+                (!own && isOtherRunningInstance(process))) {
+                continue;
+            }
+            std::unique_ptr<JournalFile> journal = folder.take(name);
+            JournalState state{};
+            RunKind kind{};
+            HistoryState shown{};
+            if (journal != nullptr && journal->readHead(state, kind) && kind == RunKind::Convert &&
+                inHistory(state, shown) && undoable(shown) && take(journal, state)) {
+                return;
+            }
         }
     }
 }

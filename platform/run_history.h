@@ -39,8 +39,9 @@ struct HistoryRun {
 // The runs in the history, newest first. Journals another process holds are left out.
 std::vector<HistoryRun> readHistory(const JournalFolder& folder);
 
-// The newest run that Undo takes back: its journal (held) and what it records; a null
-// journal when there is none.
+// The run that Undo takes back: this process's newest while it has one, else the newest whose
+// program has ended (never one of another window still open); its journal (held) and what it
+// records; a null journal when there is none.
 struct UndoableRun {
     std::unique_ptr<JournalFile> journal;
     RunRecord record;

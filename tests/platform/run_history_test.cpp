@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "core/journalled_run.h"
+#include "core/path_parts.h"
 #include "core/restore.h"
 #include "journalled_convert.h"
 #include "platform/file_name_codec.h"
@@ -173,6 +176,38 @@ TEST_F(RunHistoryTest, AnOlderRunGoesBackOnlyWhereALaterRunLeftItsItems) {
 
 // The journal of an Undo says each move as it was made, also for an item whose folder moved
 // under it: the file goes back to its old name where it stands, then its folder goes back.
+// Two windows: Undo in one takes back its own run, never the newer run of another window
+// still open (whose list shows the new names); once that program has ended, its run is the
+// newest to take back.
+TEST_F(RunHistoryTest, UndoTakesThisWindowsRunNotOneOfAnotherWindowStillOpen) {
+    const std::string own = convert({{"a", "x"}});
+    const std::string made = convert({{"b", "y"}});
+    // The other window: a live process of this program, whose run the newer journal is.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string itsRun =
+        made.substr(0, made.find('-') + 1) + std::to_string(other) + ".journal";
+    ASSERT_EQ(
+        ::rename((journals.path() + "/" + made).c_str(), (journals.path() + "/" + itsRun).c_str()),
+        0);
+    const auto newest = [&] {
+        const UndoableRun run = newestUndoableRun(journals);
+        return run.journal == nullptr ? std::string() : std::string(namePart(run.journal->path()));
+    };
+    EXPECT_EQ(newest(), own);
+    EXPECT_TRUE(anyUndoableRun(journals));
+
+    ::kill(other, SIGKILL);
+    ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+    EXPECT_EQ(newest(), own) << "this window's own run comes first";
+    ASSERT_TRUE(journals.take(own)->markUndone());
+    EXPECT_EQ(newest(), itsRun);
+}
+
 TEST_F(RunHistoryTest, TheUndosJournalRecordsEachMoveAsMade) {
     createItems(files, {"e/", "e/f"});
     EXPECT_FALSE(undo(convert({{"e", "e2"}, {"e/f", "g"}})).someLeft);
