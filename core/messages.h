@@ -16,6 +16,9 @@ inline constexpr char16_t kCannotWrite[] = u"%s に書き込めません";
 inline constexpr char16_t kUndoFailed[] = u"元に戻せなかったファイルがあります";
 inline constexpr char16_t kUnfinishedRun[] =
     u"前回の変換が途中で終わっています。名前を元に戻しますか？";
+// 変換の履歴: taking back a run of another window that is still open.
+inline constexpr char16_t kUndoOtherWindowsRun[] =
+    u"この変換は開いている別のウィンドウで行われました。名前を元に戻しますか？";
 // The addresses on the command line that name no file of this machine
 // (platform/command_line_args.h). %s is the addresses, one a line, as they were given.
 inline constexpr char16_t kAddressesRefused[] =
@@ -29,7 +32,8 @@ inline constexpr char16_t kJournalStopped[] =
 inline constexpr char16_t kRestoreJournalUnwritable[] =
     u"%s に記録を書き込めないため、名前を元に戻せませんでした";
 inline constexpr char16_t kUnfinishedRunDamaged[] =
-    u"前回の変換が途中で終わっています。その記録 %s は壊れています。読める分だけ名前を元に戻しますか？";
+    u"前回の変換が途中で終わっています。その記録 %s "
+    u"は壊れています。読める分だけ名前を元に戻しますか？";
 inline constexpr char16_t kJournalDamaged[] = u"変換の記録 %s は壊れています";
 inline constexpr char16_t kJournalRelative[] =
     u"変換の記録 %s は元の作業フォルダーが分からないため、名前を元に戻せません";

@@ -96,6 +96,7 @@ std::vector<HistoryRun> readHistory(const JournalFolder& folder) {
         run.folder = commonFolder(record);
         run.moved = itemsAway(record, PathStyle::Posix).size();
         run.identified = record.identified;
+        run.ofOpenWindow = isOtherRunningInstance(journalProcess(name));
         runs.push_back(std::move(run));
     }
     return runs;

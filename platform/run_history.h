@@ -34,6 +34,7 @@ struct HistoryRun {
     Text folder;            // the folder that holds all its items (their common folder)
     std::size_t moved = 0;  // items its journal shows moved
     bool identified = false;  // its journal holds its items' identities (version 3 on)
+    bool ofOpenWindow = false;  // made by another window of the program that is still open
 };
 
 // The runs in the history, newest first. Journals another process holds are left out.

@@ -109,7 +109,10 @@ void RunHistoryDialog::reload() {
         table_->setItem(row, 0, cell(when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
         table_->setItem(row, 1, cell(toQString(run.folder)));
         table_->setItem(row, 2, cell(QString::number(run.moved), Qt::AlignRight));
-        table_->setItem(row, 3, cell(stateText(run.state)));
+        table_->setItem(
+            row, 3,
+            cell(run.ofOpenWindow ? stateText(run.state) + QStringLiteral("（別のウィンドウ）")
+                                  : stateText(run.state)));
         // Journals of earlier versions hold no identities: Undo cannot check the items.
         table_->setItem(row, 4, cell(run.identified ? QString() : QStringLiteral("なし")));
     }
@@ -144,6 +147,10 @@ void RunHistoryDialog::showLeft(const std::vector<LeftItem>& left) {
 void RunHistoryDialog::undoSelected() {
     const HistoryRun* run = selectedRun();
     if (run == nullptr) {
+        return;
+    }
+    // That window's list shows the new names; its user may not expect them to change.
+    if (run->ofOpenWindow && !askQuestion(this, toQString(messages::kUndoOtherWindowsRun))) {
         return;
     }
     std::unique_ptr<JournalFile> journal = folder_.take(run->name);

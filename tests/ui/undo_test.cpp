@@ -1,26 +1,30 @@
+#include <signal.h>
 #include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include "core/convert.h"
 #include "core/journalled_run.h"
+#include "modal_waiter.h"
 #include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
 #include "ui/qt_text.h"
 #include "ui/radio_group.h"
 #include "ui/run_history_dialog.h"
 #include "ui/start_up_recovery.h"
-#include "modal_waiter.h"
 #include "window_fixture.h"
 
 namespace numora::testing {
@@ -146,6 +150,61 @@ TEST_F(UndoTest, AFileWhoseOldNameIsTakenStaysAndTheErrorDialogSaysSo) {
 
 // 変換の履歴: two runs, newest first; the older one's pairs written out; the newer one taken
 // back, except the item another program replaced since, which is named with its reason.
+// A run of another window still open: Ctrl+Z here leaves it alone, and 変換の履歴 says whose
+// it is and asks before taking it back.
+TEST_F(UndoTest, ARunOfAnotherWindowStillOpenIsTakenBackOnlyWhenAsked) {
+    listAndConvert();
+    const JournalFolder journals = JournalFolder::standard();
+    const std::vector<std::string> names = journals.journalNames();
+    ASSERT_EQ(names.size(), 1u);
+    const pid_t other = ::fork();  // the other window: a live process of this program
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string itsRun =
+        names[0].substr(0, names[0].find('-') + 1) + std::to_string(other) + ".journal";
+    ASSERT_EQ(::rename((journals.path() + "/" + names[0]).c_str(),
+                       (journals.path() + "/" + itsRun).c_str()),
+              0);
+
+    pressUndoOnTheList();
+    EXPECT_EQ(onDisk(), (QStringList{"写真2.txt", "写真3.txt", "写真4.txt"}));
+
+    int undone = 0;
+    RunHistoryDialog dialog(window.get(), journals, [&](JournalFile&) {
+        ++undone;
+        return RestoreResult{};
+    });
+    dialog.show();
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("runs"));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("変換済み（別のウィンドウ）"));
+    QStringList asked;
+    const auto answer = [&](int key) {
+        setModalHookForTests([&asked, key](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            asked << box->text();
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        });
+    };
+    auto* undoButton = dialog.findChild<QPushButton*>(QStringLiteral("undoButton"));
+    answer(Qt::Key_Escape);  // いいえ
+    undoButton->click();
+    EXPECT_EQ(undone, 0);
+    answer(Qt::Key_Return);  // はい
+    undoButton->click();
+    EXPECT_EQ(undone, 1);
+    setModalHookForTests({});
+    EXPECT_EQ(asked,
+              (QStringList{2, QStringLiteral("この変換は開いている別のウィンドウで行われました。"
+                                             "名前を元に戻しますか？")}));
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+}
+
 TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
     listAndConvert();
     child<QLineEdit>("HeaderStr")->setText(QStringLiteral("画像"));
@@ -181,7 +240,8 @@ TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
         // An item was left away: the run is not called undone, and can be taken back again.
         EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("一部を元に戻した"));
         auto* left = dialog->findChild<QListWidget*>(QStringLiteral("left"));
-        ASSERT_EQ(left->count(), 1) << (left->count() > 0 ? left->item(0)->text().toStdString() : "");
+        ASSERT_EQ(left->count(), 1)
+            << (left->count() > 0 ? left->item(0)->text().toStdString() : "");
         EXPECT_EQ(left->item(0)->text(),
                   dir.filePath(QStringLiteral("画像4.txt")) +
                       QStringLiteral("　変換後の名前に別のファイルがあります"));
