@@ -121,10 +121,20 @@ void TForm1::setUpMenus() {
         action->setSeparator(true);
         return action;
     };
-    RunHistoryItem = new QAction(QStringLiteral("変換の履歴..."), this);
+    RunHistoryItem = new QAction(QStringLiteral("変換の履歴(&H)..."), this);
     RunHistoryItem->setObjectName(QStringLiteral("RunHistoryItem"));
-    const QList<QAction*> items{G1, D2, separator("N3"), T1, N2, D1, B1, separator("N4"),
-                                S1, separator("N5"), U1, RunHistoryItem};
+    const QList<QAction*> items{G1,
+                                D2,
+                                separator("N3"),
+                                T1,
+                                N2,
+                                D1,
+                                B1,
+                                separator("N4"),
+                                S1,
+                                separator("N5"),
+                                U1,
+                                RunHistoryItem};
     PopupMenu1->addActions(items);
     // Added to the list, the commands' shortcuts act only while the list has the focus.
     for (QAction* action : items) {
@@ -135,6 +145,18 @@ void TForm1::setUpMenus() {
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+    });
+    // Shift+F10 opens it as on every desktop (the menu key does already), under the current
+    // row.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("PopupMenuKey"));
+    menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WidgetShortcut);
+    ListView1->addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        const QRect row = ListView1->visualRect(ListView1->currentIndex());
+        PopupMenu1->popup(
+            ListView1->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0)));
     });
 }
 

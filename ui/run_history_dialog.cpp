@@ -70,6 +70,8 @@ RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder,
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the buttons instead of walking the cells.
+    table_->setTabKeyNavigation(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     leftCaption_ = new QLabel(QStringLiteral("元に戻せなかったファイル:"), this);
@@ -79,11 +81,13 @@ RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder,
     left_->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    undoButton_ = buttons->addButton(QStringLiteral("元に戻す"), QDialogButtonBox::ActionRole);
+    undoButton_ = buttons->addButton(QStringLiteral("元に戻す(&U)"), QDialogButtonBox::ActionRole);
     undoButton_->setObjectName(QStringLiteral("undoButton"));
-    exportButton_ = buttons->addButton(QStringLiteral("書き出し..."), QDialogButtonBox::ActionRole);
+    exportButton_ =
+        buttons->addButton(QStringLiteral("書き出し(&E)..."), QDialogButtonBox::ActionRole);
     exportButton_->setObjectName(QStringLiteral("exportButton"));
-    QPushButton* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
+    QPushButton* close =
+        buttons->addButton(QStringLiteral("閉じる(&C)"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(undoButton_, &QPushButton::clicked, this, &RunHistoryDialog::undoSelected);
     connect(exportButton_, &QPushButton::clicked, this, &RunHistoryDialog::exportSelected);

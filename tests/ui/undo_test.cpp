@@ -74,9 +74,9 @@ TEST_F(UndoTest, IsTheLastItemOfTheListMenuWithCtrlZOnTheListOnly) {
     EXPECT_TRUE(items[items.size() - 3]->isSeparator());
     QAction* undo = items[items.size() - 2];
     EXPECT_EQ(items.back()->objectName(), QStringLiteral("RunHistoryItem"));
-    EXPECT_EQ(items.back()->text(), QStringLiteral("変換の履歴..."));
+    EXPECT_EQ(items.back()->text(), QStringLiteral("変換の履歴(&H)..."));
     EXPECT_EQ(undo->objectName(), QStringLiteral("U1"));
-    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す (変換)"));
+    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す (変換)(&U)"));
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(undo->shortcutContext(), Qt::WidgetShortcut);
     EXPECT_TRUE(child<QTreeView>("ListView1")->actions().contains(undo));
@@ -203,6 +203,38 @@ TEST_F(UndoTest, ARunOfAnotherWindowStillOpenIsTakenBackOnlyWhenAsked) {
                                              "名前を元に戻しますか？")}));
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
+}
+
+// By keyboard: Shift+F10 opens the list's menu; in 変換の履歴, Tab leaves the table for the
+// buttons and reaches each of them, and each has an access letter.
+TEST_F(UndoTest, TheMenuAndTheHistoryAreReachedByKeyboard) {
+    listAndConvert();
+    auto* list = child<QTreeView>("ListView1");
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    const JournalFolder journals = JournalFolder::standard();
+    RunHistoryDialog dialog(window.get(), journals, [](JournalFile&) { return RestoreResult{}; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("runs"));
+    table->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        reached << dialog.focusWidget()->objectName();
+    }
+    EXPECT_EQ(reached, (QStringList{"undoButton", "exportButton", "closeButton", "runs"}));
+    for (const char* name : {"undoButton", "exportButton", "closeButton"}) {
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QString::fromLatin1(name))
+                        ->text()
+                        .contains(QLatin1Char('&')))
+            << name;
+    }
 }
 
 TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
