@@ -90,7 +90,9 @@ private:
     void refreshUndo();
     // Takes back the run of `run` (held; what it records when read already), with its
     // messages; the rows follow their items.
-    RestoreResult undoRun(JournalFile& run, const RunRecord* known = nullptr);
+    // `reportLeft`: whether items left are reported here (the history reports them itself).
+    RestoreResult undoRun(JournalFile& run, const RunRecord* known = nullptr,
+                          bool reportLeft = true);
     // The settings file (main_window_settings.cpp): read by FormCreate, written by FormClose.
     void readSettings();
     void writeSettings();

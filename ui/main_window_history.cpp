@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "platform/run_history.h"
 #include "ui/convert_runner.h"
+#include "ui/dialog_place.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/run_history_dialog.h"
@@ -17,7 +18,7 @@ void TForm1::refreshUndo() {
 // item the run moved; the rows still listed follow their items and keep their new names. The
 // run is marked undone once the Undo's own plan is on disk (a kill after that is finished at
 // the next start).
-RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known) {
+RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known, bool reportLeft) {
     U1->setEnabled(false);
     RunRecord record;
     JournalState state{};
@@ -41,7 +42,9 @@ RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known) {
         // right.
         run.markPartlyUndone();
         refreshUndo();
-        showErrorDialog(this, toQString(messages::kUndoFailed));
+        if (reportLeft) {
+            showErrorDialog(this, toQString(messages::kUndoFailed));
+        }
     }
     return result;
 }
@@ -57,7 +60,8 @@ void TForm1::U1Click() {
 
 void TForm1::RunHistoryClick() {
     RunHistoryDialog dialog(this, journalFolder_,
-                            [this](JournalFile& run) { return undoRun(run); });
+                            [this](JournalFile& run) { return undoRun(run, nullptr, false); });
+    placeOver(&dialog, this);
     dialog.exec();
 }
 

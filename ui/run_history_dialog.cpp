@@ -167,6 +167,10 @@ void RunHistoryDialog::undoSelected() {
     journal.reset();  // let go, so that the history reads it again
     showLeft(result.left);
     reload();
+    // Once the table shows the outcome, over this dialog.
+    if (result.someLeft && !result.journalFailed) {
+        showErrorDialog(this, toQString(messages::kUndoFailed), true);
+    }
 }
 
 void RunHistoryDialog::exportSelected() {

@@ -22,7 +22,8 @@ namespace numora {
 
 class RunHistoryDialog final : public QDialog {
 public:
-    // `undo` takes back the run of the journal given (held) and returns what it left.
+    // `undo` takes back the run of the journal given (held) and returns what it left; the
+    // dialog tells of the items left itself.
     using Undo = std::function<RestoreResult(JournalFile& run)>;
 
     RunHistoryDialog(QWidget* parent, const JournalFolder& folder, Undo undo);

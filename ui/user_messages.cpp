@@ -157,8 +157,13 @@ QString shownText(QString message) {
 }  // namespace
 
 void showErrorDialog(QWidget* owner, const QString& message) {
-    PlacedMessageBox box(CentreOf::Screen, QMessageBox::Critical, QStringLiteral("エラー"),
-                         shownText(message), QMessageBox::NoButton, owner);
+    showErrorDialog(owner, message, false);
+}
+
+void showErrorDialog(QWidget* owner, const QString& message, bool overOwner) {
+    PlacedMessageBox box(overOwner ? CentreOf::Owner : CentreOf::Screen, QMessageBox::Critical,
+                         QStringLiteral("エラー"), shownText(message), QMessageBox::NoButton,
+                         owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

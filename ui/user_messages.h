@@ -22,6 +22,9 @@ namespace numora {
 
 // Shows the error dialog and returns when the user has dismissed it.
 void showErrorDialog(QWidget* owner, const QString& message);
+// The same centred over the owner's window instead of the screen (a box that answers what a
+// dialog of the program did).
+void showErrorDialog(QWidget* owner, const QString& message, bool overOwner);
 
 // Asks a yes-or-no question in a modal box captioned with the application title, with the
 // buttons はい (the default: Return) and いいえ (also Esc and the close box). True for はい.

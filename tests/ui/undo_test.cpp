@@ -268,7 +268,21 @@ TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
         dialog->setExportPathForTests(exported);
         dialog->findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
         table->selectRow(0);
+        // The box that tells of the item left comes over this dialog, once the table shows
+        // the outcome.
+        QString stateWhenTold;
+        QWidget* boxOwner = nullptr;
+        setModalHookForTests([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            stateWhenTold = table->item(0, 3)->text();
+            boxOwner = box->parentWidget();
+            shown.push_back({box->windowTitle(), box->text(), box->icon(), {}});
+            QTest::keyClick(box, Qt::Key_Return);
+        });
         dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
+        EXPECT_EQ(stateWhenTold, QStringLiteral("一部を元に戻した"));
+        EXPECT_EQ(boxOwner, dialog);
         // An item was left away: the run is not called undone, and can be taken back again.
         EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("一部を元に戻した"));
         auto* left = dialog->findChild<QListWidget*>(QStringLiteral("left"));

@@ -1,0 +1,39 @@
+#include "ui/dialog_place.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace numora {
+
+QRect placedOver(const QSize& wanted, const QMargins& frame, const QRect& owner,
+                 const QRect& workArea) {
+    const QRect room = workArea.marginsRemoved(frame);
+    const QSize size = wanted.boundedTo(room.size());
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(owner.center());
+    const auto fit = [](int place, int length, int low, int high) {
+        return std::max(low, std::min(place, high + 1 - length));
+    };
+    placed.moveTo(fit(placed.left(), size.width(), room.left(), room.right()),
+                  fit(placed.top(), size.height(), room.top(), room.bottom()));
+    return placed;
+}
+
+void placeOver(QWidget* dialog, QWidget* owner) {
+    QWidget* window = owner != nullptr ? owner->window() : nullptr;
+    QScreen* screen = window != nullptr ? window->screen() : dialog->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QMargins guessed(8, 32, 8, 8);
+    const QRect ownerFrame =
+        window != nullptr ? window->frameGeometry() : screen->availableGeometry();
+    const QRect placed =
+        placedOver(dialog->size(), guessed, ownerFrame, screen->availableGeometry());
+    dialog->resize(placed.size());
+    dialog->move(placed.topLeft() - QPoint(guessed.left(), guessed.top()));
+}
+
+}  // namespace numora
