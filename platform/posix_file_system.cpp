@@ -117,10 +117,23 @@ LinkMove moveByLink(const char* from, const char* to) {
 namespace {
 
 // Takes `toName` with an exclusive create (an empty folder, or an empty file whose identity
-// goes to `reserved`): from here on the target is this call's own empty item.
+// goes to `reserved`): from here on the target is this call's own empty item. A file is made
+// without opening it where the file system can: a FUSE file system is told that a file was
+// closed only after close() returns, and one replaced while it still counts as open is kept
+// under a hidden name (.fuse_hidden...) instead of going.
 bool reserve(int folder, const char* toName, bool isFolder, struct stat& reserved) {
     if (isFolder) {
         return ::mkdirat(folder, toName, 0700) == 0;
+    }
+    if (::mknodat(folder, toName, S_IFREG | 0600, 0) == 0) {
+        if (::fstatat(folder, toName, &reserved, AT_SYMLINK_NOFOLLOW) == 0) {
+            return true;
+        }
+        ::unlinkat(folder, toName, 0);
+        return false;
+    }
+    if (errno == EEXIST) {
+        return false;
     }
     const int fd =
         ::openat(folder, toName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
