@@ -6,9 +6,7 @@
 //   a Convert's folder readings       ui/convert_runner.cpp
 //   the renames of Convert and Undo   platform/move_queue.cpp (one thread for each batch of
 //   (the mover)                       moves, while ui/convert_runner.cpp's MoverThread lasts)
-//   a run's journal plan              core/journalled_run.cpp (startPlanning); its looks at the
-//                                     items it does not know, platform/journal_file.cpp (every
-//                                     part after the first)
+//   a run's journal plan              core/journalled_run.cpp (startPlanning)
 //   the second half of a sort         platform/qt_text_services.cpp
 //   Undo's check of its items         core/restore.cpp (at the targets, during the playback);
 //                                     platform/posix_file_system.cpp (identities: every part

@@ -21,7 +21,6 @@
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
 #include "platform/posix_file_system.h"
-#include "platform/work_in_parts.h"
 
 namespace numora {
 namespace {
@@ -205,31 +204,20 @@ ItemIdentity lookedIdentity(std::string_view path, bool described) {
 }  // namespace
 
 // Each planned item's identity: recovery tells by it whether a name still holds the item the
-// run planned. Those the program does not know are looked at; on file systems that do not
-// keep inode numbers (network shares, FUSE drives), where each look may wait for a round
-// trip that would add up before the run's first move, side by side.
+// run planned. Those the program does not know are looked at, described where the file system
+// does not keep inode numbers. (Looks made side by side on several threads saved nothing on a
+// slow FUSE layer, where the kernel's one-second name cache has expired by the time the move
+// comes, and a child killed right after them was seen to keep its journal's lock for a moment
+// after it was reaped.)
 std::vector<ItemIdentity> JournalFile::identities(const std::vector<std::string_view>& paths,
                                                   const std::vector<std::size_t>& asGivenAt,
                                                   const PlanSource& plan) {
-    constexpr std::size_t kLeastPart = 64;
-    constexpr std::size_t kMostParts = 8;
     std::vector<ItemIdentity> found(paths.size());
-    std::vector<std::size_t> described;  // the items to look at and describe
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (knownIdentity(paths[i], asGivenAt[i], plan, i, found[i])) {
-            continue;
-        }
-        if (keepsInodeNumbers(paths[i])) {
-            found[i] = lookedIdentity(paths[i], false);
-        } else {
-            described.push_back(i);
+        if (!knownIdentity(paths[i], asGivenAt[i], plan, i, found[i])) {
+            found[i] = lookedIdentity(paths[i], !keepsInodeNumbers(paths[i]));
         }
     }
-    inParts(described.size(), kLeastPart, kMostParts, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            found[described[k]] = lookedIdentity(paths[described[k]], true);
-        }
-    });
     return found;
 }
 
