@@ -67,6 +67,9 @@ RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder,
     table_->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("フォルダー"),
                                        QStringLiteral("件数"), QStringLiteral("状態"),
                                        QStringLiteral("照合")});
+    table_->horizontalHeaderItem(4)->setToolTip(
+        QStringLiteral("「なし」: 古い版の記録には、戻すファイルが変換したものと同じかを確かめる"
+                       "情報がありません。その変換は記録だけを頼りに戻します。"));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

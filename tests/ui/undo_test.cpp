@@ -258,6 +258,8 @@ TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
         looked = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("変換の履歴"));
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("runs"));
+        // 照合 says what its なし means.
+        EXPECT_TRUE(table->horizontalHeaderItem(4)->toolTip().contains(QStringLiteral("なし")));
         ASSERT_EQ(table->rowCount(), 2);
         for (int row = 0; row < 2; ++row) {
             EXPECT_EQ(table->item(row, 1)->text(), QDir(dir.path()).absolutePath());
