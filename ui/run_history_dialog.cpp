@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "core/path_parts.h"
 #include "platform/file_name_codec.h"
 #include "platform/run_export.h"
 #include "platform/system_error_text.h"
@@ -78,6 +79,10 @@ RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder,
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     leftCaption_ = new QLabel(QStringLiteral("元に戻せなかったファイル:"), this);
+    // What the selected run did: each item's old name and new name.
+    pairs_ = new QListWidget(this);
+    pairs_->setObjectName(QStringLiteral("pairs"));
+    pairs_->setUniformItemSizes(true);
     left_ = new QListWidget(this);
     left_->setObjectName(QStringLiteral("left"));
     leftCaption_->hide();
@@ -99,6 +104,7 @@ RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder,
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 3);
+    layout->addWidget(pairs_, 2);
     layout->addWidget(leftCaption_);
     layout->addWidget(left_, 1);
     layout->addWidget(buttons);
@@ -140,6 +146,25 @@ void RunHistoryDialog::selectionChanged() {
     const HistoryRun* run = selectedRun();
     undoButton_->setEnabled(run != nullptr && undoable(run->state) && run->moved > 0);
     exportButton_->setEnabled(run != nullptr);
+    showPairs(run);
+}
+
+// The selected run's planned moves, as "old name → new name" (each item's name in its folder).
+void RunHistoryDialog::showPairs(const HistoryRun* run) {
+    pairs_->clear();
+    const std::unique_ptr<JournalFile> journal = run != nullptr ? folder_.take(run->name) : nullptr;
+    RunRecord record;
+    JournalState state{};
+    if (journal == nullptr || !journal->read(record, state)) {
+        return;
+    }
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(record.plan.size()));
+    for (const PlannedMove& move : record.plan) {
+        lines << toQString(namePart(move.path, PathStyle::Posix)) + QStringLiteral(" → ") +
+                     toQString(namePart(move.target, PathStyle::Posix));
+    }
+    pairs_->addItems(lines);
 }
 
 void RunHistoryDialog::showLeft(const std::vector<LeftItem>& left) {

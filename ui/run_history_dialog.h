@@ -40,11 +40,13 @@ private:
     void exportSelected();
     const HistoryRun* selectedRun() const;
     void showLeft(const std::vector<LeftItem>& left);
+    void showPairs(const HistoryRun* run);
 
     const JournalFolder& folder_;
     Undo undo_;
     std::vector<HistoryRun> runs_;
     QTableWidget* table_ = nullptr;
+    QListWidget* pairs_ = nullptr;
     QListWidget* left_ = nullptr;
     QLabel* leftCaption_ = nullptr;
     QPushButton* undoButton_ = nullptr;

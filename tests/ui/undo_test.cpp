@@ -206,7 +206,7 @@ TEST_F(UndoTest, ARunOfAnotherWindowStillOpenIsTakenBackOnlyWhenAsked) {
 }
 
 // By keyboard: Shift+F10 opens the list's menu; in 変換の履歴, Tab leaves the table for the
-// buttons and reaches each of them, and each has an access letter.
+// run's pairs and the buttons and reaches each of them, and each button has an access letter.
 TEST_F(UndoTest, TheMenuAndTheHistoryAreReachedByKeyboard) {
     listAndConvert();
     auto* list = child<QTreeView>("ListView1");
@@ -224,11 +224,11 @@ TEST_F(UndoTest, TheMenuAndTheHistoryAreReachedByKeyboard) {
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("runs"));
     table->setFocus();
     QStringList reached;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         reached << dialog.focusWidget()->objectName();
     }
-    EXPECT_EQ(reached, (QStringList{"undoButton", "exportButton", "closeButton", "runs"}));
+    EXPECT_EQ(reached, (QStringList{"pairs", "undoButton", "exportButton", "closeButton", "runs"}));
     for (const char* name : {"undoButton", "exportButton", "closeButton"}) {
         EXPECT_TRUE(dialog.findChild<QPushButton*>(QString::fromLatin1(name))
                         ->text()
@@ -267,6 +267,14 @@ TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
             EXPECT_EQ(table->item(row, 3)->text(), QStringLiteral("変換済み"));
         }
         table->selectRow(1);
+        // What the older run did, pair by pair.
+        auto* pairs = dialog->findChild<QListWidget*>(QStringLiteral("pairs"));
+        QStringList shownPairs;
+        for (int i = 0; i < pairs->count(); ++i) {
+            shownPairs << pairs->item(i)->text();
+        }
+        EXPECT_EQ(shownPairs,
+                  (QStringList{"a.txt → 写真2.txt", "b.txt → 写真3.txt", "c.txt → 写真4.txt"}));
         dialog->setExportPathForTests(exported);
         dialog->findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
         table->selectRow(0);
