@@ -163,10 +163,27 @@ public:
             }
             byNumberAlone[i] = lastFolderKeeps || !record_.plan[i].identity.described();
         }
-        const bool numbersLast = numbersLastThroughMoves(fileSystem, byNumberAlone);
+        // What stands where the records leave each item, looked at once (each look may be a
+        // round trip to a server): the check of the numbers, the match and the last pass below
+        // all ask it.
+        std::vector<ItemIdentity> atPlace(record_.plan.size());
+        std::vector<TextView> lookedAt(record_.plan.size());  // the place each look was made at
+        std::vector<bool> looked(record_.plan.size(), false);
+        const auto lookAt = [&](std::size_t i, TextView name) {
+            if (name != r_.at[i]) {
+                return fileSystem.identity(name);
+            }
+            if (!looked[i] || lookedAt[i] != name) {
+                atPlace[i] = fileSystem.identity(name);
+                lookedAt[i] = name;
+                looked[i] = true;
+            }
+            return atPlace[i];
+        };
+        const bool numbersLast = numbersLastThroughMoves(byNumberAlone, lookAt);
         const auto isTheItem = [&](std::size_t i, TextView name) {
             const ItemIdentity& recorded = record_.plan[i].identity;
-            const ItemIdentity now = fileSystem.identity(name);
+            const ItemIdentity now = lookAt(i, name);
             if (byNumberAlone[i]) {
                 return sameItem(now, recorded);
             }
@@ -198,7 +215,7 @@ public:
         }
         for (std::size_t i = 0; i < record_.plan.size(); ++i) {
             if (!found[i] && !byNumberAlone[i] && holds(i)) {
-                found[i] = sameDescription(fileSystem.identity(r_.at[i]), record_.plan[i].identity);
+                found[i] = sameDescription(lookAt(i, r_.at[i]), record_.plan[i].identity);
             }
         }
         if (std::find(found.begin(), found.end(), true) == found.end()) {
@@ -213,7 +230,8 @@ public:
     // Whether the items the records show moved, on file systems that do not keep inode numbers,
     // still carry the numbers they had: told by a few of them that stand where the records
     // leave them and match their descriptions there. True where none tells.
-    bool numbersLastThroughMoves(FileSystem& fileSystem, const std::vector<bool>& byNumberAlone) {
+    template <typename LookAt>
+    bool numbersLastThroughMoves(const std::vector<bool>& byNumberAlone, LookAt lookAt) {
         constexpr int kAsked = 16;
         int kept = 0;
         int changed = 0;
@@ -222,7 +240,7 @@ public:
             if (byNumberAlone[i] || r_.lastMove[i] < 0 || !holds(i) || !recorded.known()) {
                 continue;
             }
-            const ItemIdentity now = fileSystem.identity(r_.at[i]);
+            const ItemIdentity now = lookAt(i, r_.at[i]);
             if (sameDescription(now, recorded)) {
                 (sameItem(now, recorded) ? kept : changed) += 1;
             }

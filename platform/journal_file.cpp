@@ -168,63 +168,31 @@ std::size_t JournalFile::addName(std::string& out, std::string_view bytes) {
     return at;
 }
 
-// The identity of the item at the path whose bytes are given, where the program knows it
-// without a look: true and `out` set. The path as the run's list gives it starts at
-// `asGivenAt` (after the working folder put before a relative one): that is what the known
-// identities are looked up by.
-bool JournalFile::knownIdentity(std::string_view path, std::size_t asGivenAt,
-                                const PlanSource& plan, std::size_t i, ItemIdentity& out) {
-    if (plan.knownIdentity(i, out)) {
-        // Described where the file system does not keep inode numbers, as a look here would.
-        out = keepsInodeNumbers(path)
-                  ? ItemIdentity{out.device, out.inode}
-                  : ItemIdentity{out.device, out.inode, 0, out.kind, out.size, out.modified};
-        return true;
-    }
-    return known_ != nullptr && known_->knownIdentity(path.substr(asGivenAt), out);
-}
-
-namespace {
-
-// The identity from a look at the item (links not followed), described when `described`.
-ItemIdentity lookedIdentity(std::string_view path, bool described) {
-    const std::string bytes(path);
-    struct stat st {};
+// The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
+// nothing is there), added to buffer_: recovery tells by it whether a name still holds the item
+// the run planned. Where the file system does not keep inode numbers, the item's description
+// follows: " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
+// The path as the run's list gives it starts at `asGivenAt` (after the working folder put
+// before a relative one): that is what the known identities are looked up by.
+void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
+                                 const PlanSource& plan, std::size_t i) {
     ItemIdentity item;
-    if (::lstat(bytes.c_str(), &st) == 0) {
-        item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-        if (described) {
-            posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
-                            posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+    if (plan.knownIdentity(i, item)) {
+        // Described where the file system does not keep inode numbers, as a look here would.
+        item = keepsInodeNumbers(path)
+                   ? ItemIdentity{item.device, item.inode}
+                   : ItemIdentity{item.device, item.inode, 0, item.kind, item.size, item.modified};
+    } else if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
+        const std::string bytes(path);
+        struct stat st {};
+        if (::lstat(bytes.c_str(), &st) == 0) {
+            item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+            if (!keepsInodeNumbers(bytes)) {
+                posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
+                                posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+            }
         }
     }
-    return item;
-}
-
-}  // namespace
-
-// Each planned item's identity: recovery tells by it whether a name still holds the item the
-// run planned. Those the program does not know are looked at, described where the file system
-// does not keep inode numbers. (Looks made side by side on several threads saved nothing on a
-// slow FUSE layer, where the kernel's one-second name cache has expired by the time the move
-// comes, and a child killed right after them was seen to keep its journal's lock for a moment
-// after it was reaped.)
-std::vector<ItemIdentity> JournalFile::identities(const std::vector<std::string_view>& paths,
-                                                  const std::vector<std::size_t>& asGivenAt,
-                                                  const PlanSource& plan) {
-    std::vector<ItemIdentity> found(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!knownIdentity(paths[i], asGivenAt[i], plan, i, found[i])) {
-            found[i] = lookedIdentity(paths[i], !keepsInodeNumbers(paths[i]));
-        }
-    }
-    return found;
-}
-
-// The identity as " <device>.<inode>" (0.0 when nothing is there), added to buffer_. Where the
-// file system does not keep inode numbers, the item's description follows:
-// " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
-void JournalFile::appendIdentity(const ItemIdentity& item) {
     char digits[24];
     const auto add = [&](auto number) {
         buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
@@ -364,27 +332,18 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         named.push_back({names.size(), asGivenAt});
         planned_.push_back(bytes);
     }
-    std::vector<std::string_view> paths;
-    std::vector<std::size_t> asGivenAt;
-    paths.reserve(named.size());
-    asGivenAt.reserve(named.size());
-    for (std::size_t i = 0, start = 0; i < named.size(); start = named[i++].end) {
-        paths.push_back(
-            std::string_view(names).substr(start + planned_[i].pathAt, planned_[i].pathSize));
-        asGivenAt.push_back(named[i].asGivenAt);
-    }
-    const std::vector<ItemIdentity> found = identities(paths, asGivenAt, plan);
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
     std::size_t start = 0;
     for (std::size_t i = 0; i < named.size() && intact(); ++i) {
         const std::string_view record(names.data() + start, named[i].end - start);
         PlannedBytes& bytes = planned_[i];
+        const std::string_view path = record.substr(bytes.pathAt, bytes.pathSize);
         const std::size_t recordAt = used_ + buffer_.size();  // in the file
         bytes.pathAt += recordAt;
         bytes.targetAt += recordAt;
         buffer_ += record;
-        appendIdentity(found[i]);
+        appendIdentity(path, named[i].asGivenAt, plan, i);
         buffer_ += '\n';
         start = named[i].end;
         if (buffer_.size() >= kWriteBackStep) {
@@ -537,10 +496,6 @@ bool JournalFile::close() {
 
 bool JournalFile::markUndone() {
     return setState('U');
-}
-
-bool JournalFile::markPartlyUndone() {
-    return setState('P');
 }
 
 bool JournalFile::empty() const {

@@ -25,9 +25,7 @@
 //
 // The state is R while the run is under way, F once it has finished, C when a run that did
 // not finish has been dealt with at a later start (left as it was, or nothing to put back),
-// U once a Convert run's items have been put back (Undo, or the start's recovery), and P when
-// they were put back but some item was left away (its name taken, the item gone or another
-// one in its place): such a run can be taken back again.
+// and U once a Convert run's items have been put back (Undo, or the start's recovery).
 // The plan is written into the file (and synced) before the run begins. The records after it
 // are stored through a shared mapping of the file, without a system call per record:
 // a process that is killed keeps every record it stored (the kernel holds the pages and writes
@@ -98,8 +96,6 @@ public:
     bool close();
     // Marks the run as put back (by Undo, or at a later start after it was cut short). Synced.
     bool markUndone();
-    // Once the items were put back but some were left away (the state P).
-    bool markPartlyUndone();
 
 private:
     bool makeHidden();
@@ -114,12 +110,8 @@ private:
     bool setState(char state);
     void fail(int error);
     std::size_t appendAbsolute(std::string& out, TextView path);
-    bool knownIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
-                       std::size_t i, ItemIdentity& out);
-    std::vector<ItemIdentity> identities(const std::vector<std::string_view>& paths,
-                                         const std::vector<std::size_t>& asGivenAt,
-                                         const PlanSource& plan);
-    void appendIdentity(const ItemIdentity& item);
+    void appendIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
+                        std::size_t i);
     bool keepsInodeNumbers(std::string_view path);
 
     std::string folder_;
