@@ -498,6 +498,10 @@ bool JournalFile::markUndone() {
     return setState('U');
 }
 
+bool JournalFile::markPartlyUndone() {
+    return setState('P');
+}
+
 bool JournalFile::empty() const {
     char head[kMagic.size()] = {};
     const ssize_t n = fd_ >= 0 ? ::pread(fd_, head, sizeof head, 0) : -1;

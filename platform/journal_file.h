@@ -25,7 +25,9 @@
 //
 // The state is R while the run is under way, F once it has finished, C when a run that did
 // not finish has been dealt with at a later start (left as it was, or nothing to put back),
-// and U once a Convert run's items have been put back (Undo, or the start's recovery).
+// U once a Convert run's items have been put back (Undo, or the start's recovery), and P when
+// they were put back but some item was left away (its name taken, the item gone or another
+// one in its place): such a run can be taken back again.
 // The plan is written into the file (and synced) before the run begins. The records after it
 // are stored through a shared mapping of the file, without a system call per record:
 // a process that is killed keeps every record it stored (the kernel holds the pages and writes
@@ -96,6 +98,8 @@ public:
     bool close();
     // Marks the run as put back (by Undo, or at a later start after it was cut short). Synced.
     bool markUndone();
+    // Once the items were put back but some were left away (the state P).
+    bool markPartlyUndone();
 
 private:
     bool makeHidden();
