@@ -182,15 +182,10 @@ bool linkShowsOneFile(int folder, const char* name, const char* second) {
            one.st_ino == other.st_ino && one.st_dev == other.st_dev && other.st_nlink >= 2;
 }
 
-// Whether the open folder lies on an rclone mount (see MoveWay::WhereFree), from the mount
-// table: the mount whose device is the folder's.
-bool onRcloneMount(int folder) {
-    struct stat st;
-    if (::fstat(folder, &st) != 0) {
-        return false;
-    }
+// Whether the device lies on an rclone mount (see MoveWay::WhereFree), from the mount table.
+bool onRcloneMount(dev_t deviceNumber) {
     const std::string device =
-        std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+        std::to_string(major(deviceNumber)) + ":" + std::to_string(minor(deviceNumber));
     FILE* table = std::fopen("/proc/self/mountinfo", "re");
     if (table == nullptr) {
         return false;
@@ -236,12 +231,7 @@ bool moveLearningLinks(int folder, const char* fromName, const char* toName, Mov
     if (::fstatat(folder, fromName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    const int handle = folder == AT_FDCWD ? ::open(".", O_PATH | O_CLOEXEC) : folder;
-    const bool rclone = handle >= 0 && onRcloneMount(handle);
-    if (handle >= 0 && handle != folder) {
-        ::close(handle);
-    }
-    if (rclone) {
+    if (onRcloneMount(st.st_dev)) {
         way = MoveWay::WhereFree;
         return moveWhereFree(folder, fromName, toName);
     }
