@@ -12,19 +12,23 @@
 
 namespace numora {
 
+// Why a FUSE client of the test's SSH server cannot be mounted here (empty when it can): the
+// server, FUSE or the client `tool` is missing.
+inline std::string sshMountUnavailable(const char* tool) {
+    if (std::string why = SshServer::unavailable(); !why.empty()) {
+        return why;
+    }
+    if (std::string why = fuseUnavailable(); !why.empty()) {
+        return why;
+    }
+    return findTool(tool).empty() ? std::string(tool) + " is not installed (tools/deps.sh lists it)"
+                                  : std::string();
+}
+
 // sshfs root@127.0.0.1:<served> over the test's server, without known hosts.
 class SshfsVolume final : public TestVolume {
 public:
-    static std::string unavailable() {
-        if (std::string why = SshServer::unavailable(); !why.empty()) {
-            return why;
-        }
-        if (std::string why = fuseUnavailable(); !why.empty()) {
-            return why;
-        }
-        return findTool("sshfs").empty() ? "sshfs is not installed (tools/deps.sh lists it)"
-                                         : std::string();
-    }
+    static std::string unavailable() { return sshMountUnavailable("sshfs"); }
 
     explicit SshfsVolume(const std::string& scratch)
         : server_(scratch),
@@ -60,16 +64,7 @@ private:
 // new name.
 class RcloneVolume final : public TestVolume {
 public:
-    static std::string unavailable() {
-        if (std::string why = SshServer::unavailable(); !why.empty()) {
-            return why;
-        }
-        if (std::string why = fuseUnavailable(); !why.empty()) {
-            return why;
-        }
-        return findTool("rclone").empty() ? "rclone is not installed (tools/deps.sh lists it)"
-                                          : std::string();
-    }
+    static std::string unavailable() { return sshMountUnavailable("rclone"); }
 
     explicit RcloneVolume(const std::string& scratch)
         : server_(scratch),
