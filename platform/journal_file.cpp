@@ -26,8 +26,9 @@ namespace numora {
 namespace {
 
 // Version 2 added the records q and t; version 3 writes every path absolute and each planned
-// item's identity; version 4 adds an item's description where inode numbers do not last.
-constexpr std::string_view kMagic = "numora journal 4\n";
+// item's identity; version 4 adds an item's description where inode numbers do not last;
+// version 5 may write a Convert's identities just before their items' first moves (d).
+constexpr std::string_view kMagic = "numora journal 5\n";
 constexpr off_t kStateOffset = static_cast<off_t>(kMagic.size());
 // The mapping starts at this size and doubles when full.
 constexpr std::size_t kFirstCapacity = 1 << 20;
@@ -168,12 +169,57 @@ std::size_t JournalFile::addName(std::string& out, std::string_view bytes) {
     return at;
 }
 
-// The identity of the item at the path whose bytes are given, as " <device>.<inode>" (0.0 when
-// nothing is there), added to buffer_: recovery tells by it whether a name still holds the item
-// the run planned. Where the file system does not keep inode numbers, the item's description
-// follows: " <kind><size>.<time of last change>" (for example " f1024.1797499805000000000").
-// The path as the run's list gives it starts at `asGivenAt` (after the working folder put
-// before a relative one): that is what the known identities are looked up by.
+namespace {
+
+// An identity as the journal writes it: " <device>.<inode>" (0.0 when nothing is there), then
+// where there is one the item's description: " <kind><size>.<time of last change>" (for
+// example " f1024.1797499805000000000").
+void appendIdentityText(std::string& out, const ItemIdentity& item) {
+    char digits[24];
+    const auto add = [&](auto number) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    };
+    out += ' ';
+    add(item.device);
+    out += '.';
+    add(item.inode);
+    if (item.described()) {
+        out += ' ';
+        out += item.kind;
+        add(item.size);
+        out += '.';
+        add(item.modified);
+    }
+}
+
+// The identity of the item at the path's bytes from one look, described or not.
+ItemIdentity lookedIdentity(const char* path, bool describe, bool& isFolder) {
+    ItemIdentity item;
+    struct stat st {};
+    isFolder = false;
+    if (::lstat(path, &st) == 0) {
+        item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        isFolder = S_ISDIR(st.st_mode);
+        if (describe) {
+            posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
+                            posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+        }
+    }
+    return item;
+}
+
+}  // namespace
+
+// The identity of the item at the path whose bytes are given, added to buffer_: recovery tells
+// by it whether a name still holds the item the run planned. Where the file system does not
+// keep inode numbers, the item's description follows. The path as the run's list gives it
+// starts at `asGivenAt` (after the working folder put before a relative one): that is what the
+// known identities are looked up by.
+//
+// A Convert whose items all lie where inode numbers do not last (network shares, FUSE drives)
+// looks at no item for its plan, which holds " ?" instead: each item is looked at just before
+// its first move (describeBefore()), where the look costs no extra round trip to the server
+// (the move finds the name in the kernel's caches).
 void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
                                  const PlanSource& plan, std::size_t i) {
     ItemIdentity item;
@@ -182,32 +228,81 @@ void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
         item = keepsInodeNumbers(path)
                    ? ItemIdentity{item.device, item.inode}
                    : ItemIdentity{item.device, item.inode, 0, item.kind, item.size, item.modified};
+    } else if (describesAtMoves_) {
+        buffer_ += " ?";
+        undescribed_[i] = true;
+        ++undescribedLeft_;
+        return;
     } else if (known_ == nullptr || !known_->knownIdentity(path.substr(asGivenAt), item)) {
         const std::string bytes(path);
-        struct stat st {};
-        if (::lstat(bytes.c_str(), &st) == 0) {
-            item = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-            if (!keepsInodeNumbers(bytes)) {
-                posix::describe(item, st.st_mode, static_cast<std::uint64_t>(st.st_size),
-                                posix::nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
-            }
+        bool isFolder = false;
+        item = lookedIdentity(bytes.c_str(), !keepsInodeNumbers(bytes), isFolder);
+    }
+    appendIdentityText(buffer_, item);
+}
+
+// Before planned item `item`'s first move: its identity ("d"), from a look at it, and those of
+// the next items not yet looked at (kDescribedAhead in all, looked at well within the time the
+// kernel keeps a name it has looked up), then synced: after a power cut the records of the
+// moves may be lost while the moves are not, and recovery finds the items by these
+// identities. Where one of them is a folder, every item not yet looked at is looked at: the
+// paths of the items inside it change when it moves.
+void JournalFile::describeBefore(std::size_t item) {
+    constexpr std::size_t kDescribedAhead = 64;
+    bool folderSeen = false;
+    for (std::size_t i = item, written = 0;
+         i < undescribed_.size() && undescribedLeft_ != 0 && intact() &&
+         (folderSeen || written < kDescribedAhead);
+         ++i) {
+        if (undescribed_[i]) {
+            bool isFolder = false;
+            appendDescription(i, lookedIdentity(plannedPath(i).c_str(), true, isFolder));
+            folderSeen = folderSeen || isFolder;
+            ++written;
         }
     }
-    char digits[24];
-    const auto add = [&](auto number) {
-        buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-    };
-    buffer_ += ' ';
-    add(item.device);
-    buffer_ += '.';
-    add(item.inode);
-    if (item.described()) {
-        buffer_ += ' ';
-        buffer_ += item.kind;
-        add(item.size);
-        buffer_ += '.';
-        add(item.modified);
+    if (folderSeen) {
+        describeAll();
+    } else {
+        syncRecords();
     }
+}
+
+// Every planned item not yet looked at (before a move that is not as planned: any item's path
+// may change with it, and the plan's paths hold until then), synced.
+void JournalFile::describeAll() {
+    for (std::size_t i = 0; i < undescribed_.size() && undescribedLeft_ != 0 && intact(); ++i) {
+        if (undescribed_[i]) {
+            bool isFolder = false;
+            appendDescription(i, lookedIdentity(plannedPath(i).c_str(), true, isFolder));
+        }
+    }
+    syncRecords();
+}
+
+void JournalFile::syncRecords() {
+    if (intact() && ::fdatasync(fd_) != 0) {
+        fail(errno);
+    }
+}
+
+void JournalFile::appendDescription(std::size_t item, const ItemIdentity& identity) {
+    std::string record = "d";
+    char digits[24];
+    record.append(digits, std::to_chars(digits, digits + sizeof digits, item).ptr);
+    appendIdentityText(record, identity);
+    record += '\n';
+    const std::size_t at = used_;
+    if (append(record)) {
+        undescribed_[item] = false;
+        --undescribedLeft_;
+        describedAt_.push_back({at, item});
+    }
+}
+
+std::string JournalFile::plannedPath(std::size_t item) const {
+    const PlannedBytes& p = planned_[item];
+    return std::string(map_ + p.pathAt, p.pathSize);
 }
 
 // Whether the file system holding the item at `path` keeps inode numbers; asked once for each
@@ -216,7 +311,7 @@ bool JournalFile::keepsInodeNumbers(std::string_view path) {
     const std::string_view folder = folderWithSeparator(path);
     if (folder != keepsFolder_) {
         keepsFolder_ = folder;
-        keeps_ = posix::inodeNumbersKeptAt(std::string(path).c_str());
+        keeps_ = posix::inodeNumbersKeptAt(std::string(folder.empty() ? "." : folder).c_str());
     }
     return keeps_;
 }
@@ -302,6 +397,7 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     std::vector<Named> named;
     named.reserve(plan.size());
     planned_.reserve(plan.size());
+    bool anyKeeps = false;
     for (std::size_t i = 0; i < plan.size() && intact(); ++i) {
         const PlannedMoveParts item = plan.at(i);
         const bool inFolder =
@@ -331,7 +427,14 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
         bytes.targetSize = to_.size();
         named.push_back({names.size(), asGivenAt});
         planned_.push_back(bytes);
+        anyKeeps = anyKeeps || keepsInodeNumbers(from_);
     }
+    // Where a folder keeps inode numbers the folder readings give them for free, and moves
+    // may be handed over ahead of their announcements: such a plan holds every identity.
+    describesAtMoves_ = kind == RunKind::Convert && !anyKeeps;
+    undescribed_.assign(describesAtMoves_ ? plan.size() : 0, false);
+    describedAt_.clear();
+    undescribedLeft_ = 0;
     buffer_ = kMagic;
     buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
     std::size_t start = 0;
@@ -423,6 +526,9 @@ bool JournalFile::isPlannedMove(std::size_t i) const {
 }
 
 void JournalFile::appendPlannedMove(std::size_t item) {
+    if (undescribedLeft_ != 0 && undescribed_[item]) {
+        describeBefore(item);
+    }
     char record[32];
     record[0] = 't';
     char* end = std::to_chars(record + 1, record + sizeof record - 1, item).ptr;
@@ -457,6 +563,9 @@ void JournalFile::moving(TextView from, TextView to) {
             }
         }
     }
+    if (undescribedLeft_ != 0) {
+        describeAll();
+    }
     buffer_.clear();
     buffer_ += "m ";
     addName(buffer_, from_);
@@ -478,6 +587,12 @@ void JournalFile::withdraw(std::size_t mark) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memset(map_ + mark + 1, 0, used_ - mark - 1);
     used_ = mark;
+    // Identities withdrawn with the moves are written again before those items' moves.
+    while (!describedAt_.empty() && describedAt_.back().first >= mark) {
+        undescribed_[describedAt_.back().second] = true;
+        ++undescribedLeft_;
+        describedAt_.pop_back();
+    }
 }
 
 // A run that began is marked finished, also when its journal could not store its last records
@@ -485,6 +600,9 @@ void JournalFile::withdraw(std::size_t mark) {
 void JournalFile::endRun() {
     // No move follows: the plan's places go (the window keeps this journal for Undo).
     planned_ = {};
+    undescribed_ = {};
+    describedAt_ = {};
+    undescribedLeft_ = 0;
     if (begun()) {
         setState('F');
     }

@@ -5,7 +5,7 @@
 // and a name as its length in decimal, a colon and its bytes exactly as the file system has
 // them (the file-name codec's encoding), so any name comes back as it was:
 //
-//   numora journal 4\n
+//   numora journal 5\n
 //   R convert\n                      state (one byte at offset 17), and convert or restore
 //   q 6:/d/a.c 3:b.c 2049.131\n      one per planned item: its path, the name of its target
 //                                    in the same folder and the item's device and inode
@@ -16,11 +16,15 @@
 //                                    (exFAT, FAT, most FUSE ones), the item's kind (f file,
 //                                    d folder, l link, o other), size and time of last change
 //                                    in nanoseconds follow
+//   q 6:/v/a.c 3:b.c ?\n             or, in a Convert whose items all lie where inode numbers
+//                                    do not last, no identity yet: it follows in a record
+//   d0 46.9 f1024.1797499805000000000\n  before the item's first move (planned item 0's),
+//                                    synced
 //   t0\n                             a move about to be tried: planned item 0, as planned
 //   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
 //   r\n                              the move announced last did not happen
 //
-// Versions 1 to 3 read the same: version 3 without descriptions, versions 1 and 2 with paths
+// Versions 1 to 4 read the same: version 4 without d and ?, version 3 without descriptions, versions 1 and 2 with paths
 // as the user gave them and no identities (version 1 without q and t).
 //
 // The state is R while the run is under way, F once it has finished, C when a run that did
@@ -43,6 +47,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/run_journal.h"
@@ -117,6 +122,11 @@ private:
     void appendIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,
                         std::size_t i);
     bool keepsInodeNumbers(std::string_view path);
+    void describeBefore(std::size_t item);
+    void describeAll();
+    void syncRecords();
+    void appendDescription(std::size_t item, const ItemIdentity& identity);
+    std::string plannedPath(std::size_t item) const;
 
     std::string folder_;
     std::string path_;
@@ -148,6 +158,12 @@ private:
     };
     std::vector<PlannedBytes> planned_;
     std::size_t nextPlanned_ = 0;  // after the planned move written last
+    // The plan's items whose identities are written before their first moves, not in the plan
+    // (see appendIdentity()): those not written yet, and how many.
+    bool describesAtMoves_ = false;
+    std::vector<bool> undescribed_;
+    std::size_t undescribedLeft_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> describedAt_;  // (record's offset, item)
 };
 
 }  // namespace numora

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/path_parts.h"
 #include "platform/file_name_codec.h"
@@ -134,6 +135,11 @@ public:
         out.modified = before ? -static_cast<std::int64_t>(time) : static_cast<std::int64_t>(time);
         return true;
     }
+    // An identity: " <device>.<inode>", and from version 4 on the description, if any.
+    bool identity(int version, ItemIdentity& out) {
+        return literal(" ") && number(out.device) && literal(".") && number(out.inode) &&
+               (version < 4 || description(out));
+    }
     bool name(NameAt& out) {
         std::size_t size = 0;
         if (!number(size) || size > kLongestName || !literal(":")) {
@@ -186,7 +192,9 @@ private:
 
 // One record of the journal into `record`. False at the end of the records, with `stop`
 // saying whether they ended as a run leaves them or at damage.
-bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
+// `undescribed`: the planned items whose identities are still to come (a "?" in the plan).
+bool parseRecord(Fields& in, int version, RunRecord& record, std::vector<bool>& undescribed,
+                 Stop& stop) {
     const PathCheck isPath(version, record);
     char code = 0;
     if (!in.character(code)) {
@@ -199,12 +207,17 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
         NameAt toAt;
         ItemIdentity identity;
         const bool identified = code != 'm' && version >= 3;
-        if (!in.literal(" ") || !in.name(fromAt) || !in.literal(" ") || !in.name(toAt) ||
-            (identified && !(in.literal(" ") && in.number(identity.device) && in.literal(".") &&
-                             in.number(identity.inode))) ||
-            (identified && version >= 4 && !in.description(identity)) || !in.literal("\n")) {
+        if (!in.literal(" ") || !in.name(fromAt) || !in.literal(" ") || !in.name(toAt)) {
             stop = in.stop();
             return false;
+        }
+        const bool toCome = identified && version >= 5 && in.literal(" ?");
+        if ((identified && !toCome && !in.identity(version, identity)) || !in.literal("\n")) {
+            stop = in.stop();
+            return false;
+        }
+        if (code != 'm') {
+            undescribed.push_back(toCome);
         }
         const std::string_view from = in.view(fromAt);
         const std::string_view to = in.view(toAt);
@@ -248,6 +261,21 @@ bool parseRecord(Fields& in, int version, RunRecord& record, Stop& stop) {
         record.moves.push_back({{}, {}, false, index});
         return true;
     }
+    if (code == 'd' && version >= 5) {
+        std::size_t index = 0;
+        ItemIdentity identity;
+        if (!in.number(index) || !in.identity(version, identity) || !in.literal("\n")) {
+            stop = in.stop();
+            return false;
+        }
+        // Once for each item whose plan said "?", before the item's first move.
+        if (index >= record.plan.size() || !undescribed[index]) {
+            return false;
+        }
+        record.plan[index].identity = identity;
+        undescribed[index] = false;
+        return true;
+    }
     if (code == 'r') {
         if (!in.literal("\n")) {
             stop = in.stop();
@@ -279,10 +307,11 @@ bool parse(Source& source, RunRecord& record, JournalState& state) {
     }
     record.finished = state == JournalState::Finished;
     record.identified = version >= 3;
+    std::vector<bool> undescribed;
     for (std::size_t at = head.at();;) {
         Fields in(source, at);
         Stop stop = Stop::End;
-        if (!parseRecord(in, version, record, stop)) {
+        if (!parseRecord(in, version, record, undescribed, stop)) {
             record.damaged = stop == Stop::Damage || source.failed();
             return true;
         }

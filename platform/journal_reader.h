@@ -26,7 +26,7 @@ namespace numora {
 enum class JournalState { Running, Finished, Closed, Undone, PartlyUndone };
 
 // Every version of the format that this program reads; the newest is the one it writes.
-inline constexpr int kJournalVersion = 4;
+inline constexpr int kJournalVersion = 5;
 
 // The magic line and the state byte (the first bytes of the file). False when they do not
 // begin a journal of a version this program reads.

@@ -15,6 +15,7 @@
 #include "platform/journal_reader.h"
 #include "platform/run_history.h"
 #include "platform/posix_file_system.h"
+#include "exfat_volume.h"
 #include "scratch_folder.h"
 
 namespace numora {
@@ -69,10 +70,10 @@ TEST(JournalFile, WritesTheRunAsItGoesWithNamesAsBytesOnDisk) {
     EXPECT_EQ(bytes.find_first_not_of('\0', end), std::string::npos);
     bytes.resize(end);
     EXPECT_EQ(bytes,
-              "numora journal 4\nR convert\n"
-              "p 9:/d/\xFF\xFE.txt 4:/d/a 0.0\n"
-              "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines 0.0\n"
-              "t0\nr\n"
+              "numora journal 5\nR convert\n"
+              "p 9:/d/\xFF\xFE.txt 4:/d/a ?\n"
+              "p 16:/d/\xE5\x86\x99\xE7\x9C\x9F 01.jpg 12:/d/two\nlines ?\n"
+              "d0 0.0\nd1 0.0\nt0\nr\n"
               "m 9:/d/\xFF\xFE.txt 14:/d/a.faultname\n");
 
     journal.endRun();
@@ -151,8 +152,11 @@ TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
         EXPECT_EQ(record.moves[i].refused, moves[i].refused) << i;
     }
     const std::string bytes = readWholeFile(journal.path());
-    EXPECT_NE(bytes.find("q 4:/d/a 1:b 0.0\nq 4:/d/b 1:c 0.0\n"), std::string::npos);
-    EXPECT_NE(bytes.find("t0\nr\nm 4:/d/a 14:/d/b.faultname\nt1\nt3\nm 4:/e/c"),
+    // No folder named keeps inode numbers (there is none): the identities are written before
+    // the first move, of its item and those after it.
+    EXPECT_NE(bytes.find("q 4:/d/a 1:b ?\nq 4:/d/b 1:c ?\n"), std::string::npos);
+    EXPECT_NE(bytes.find("d0 0.0\nd1 0.0\nd2 0.0\nd3 0.0\nt0\nr\nm 4:/d/a 14:/d/b.faultname\n"
+                         "t1\nt3\nm 4:/e/c"),
               std::string::npos);
 }
 
@@ -371,30 +375,42 @@ TEST(JournalFile, AFolderThatCannotBeMadeLeavesTheJournalBroken) {
     EXPECT_FALSE(journal.intact());
 }
 
-// An item's description (version 4): read where it is whole, damage where it is cut or where
-// a version 3 journal has one.
-TEST(JournalFile, DescriptionsAreReadFromVersion4On) {
+// An item's identity as the plan or a later "d" record holds it: read where it is whole, damage
+// where it is cut, where a version older than the one that writes it has it, or where a "d"
+// names an item whose identity is not still to come.
+TEST(JournalFile, IdentitiesAreReadFromThePlanOrJustBeforeTheFirstMove) {
     struct Case {
         const char* head;
         const char* identity;  // what follows the plan record's names
+        const char* before;    // the records between the plan and its item's move
         bool whole;            // read as written, no damage
         ItemIdentity read;
     };
     const Case cases[] = {
-        {"numora journal 4", " 5.7", true, {5, 7}},
-        {"numora journal 4", " 5.7 f3.-5", true, {5, 7, 0, 'f', 3, -5}},
-        {"numora journal 4", " 5.7 d4096.1797499805000000001", true,
+        {"numora journal 4", " 5.7", "", true, {5, 7}},
+        {"numora journal 4", " 5.7 f3.-5", "", true, {5, 7, 0, 'f', 3, -5}},
+        {"numora journal 4", " 5.7 d4096.1797499805000000001", "", true,
          {5, 7, 0, 'd', 4096, 1797499805000000001}},
-        {"numora journal 4", " 5.7 f3.", false, {}},
-        {"numora journal 4", " 5.7 x3.1", false, {}},
-        {"numora journal 3", " 5.7 f3.1", false, {}},
+        {"numora journal 4", " 5.7 f3.", "", false, {}},
+        {"numora journal 4", " 5.7 x3.1", "", false, {}},
+        {"numora journal 3", " 5.7 f3.1", "", false, {}},
+        {"numora journal 5", " ?", "d0 5.7 f3.-5\n", true, {5, 7, 0, 'f', 3, -5}},
+        {"numora journal 5", " ?", "d0 0.0\n", true, {}},
+        {"numora journal 5", " ?", "", true, {}},  // the run never reached it
+        {"numora journal 5", " 5.7", "", true, {5, 7}},
+        {"numora journal 5", " 5.7", "d0 5.7 f3.1\n", false, {}},
+        {"numora journal 5", " ?", "d0 5.7 f3.1\nd0 5.7 f3.1\n", false, {}},
+        {"numora journal 5", " ?", "d1 5.7 f3.1\n", false, {}},
+        {"numora journal 5", " ?", "d0 5.7 f3.\n", false, {}},
+        {"numora journal 4", " ?", "", false, {}},
+        {"numora journal 4", " 5.7", "d0 5.7 f3.1\n", false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.head) + c.identity);
+        SCOPED_TRACE(std::string(c.head) + c.identity + " / " + c.before);
         ScratchFolder scratch;
         const std::string path = scratch.path() + "/j";
         writeWholeFile(path, std::string(c.head) + "\nF convert\nq 4:/d/a 1:b" + c.identity +
-                                 "\nt0\n");
+                                 "\n" + c.before + "t0\n");
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         RunRecord record;
@@ -407,8 +423,64 @@ TEST(JournalFile, DescriptionsAreReadFromVersion4On) {
             EXPECT_EQ(record.plan[0].identity, c.read);
             EXPECT_EQ(record.moves.size(), 1u);
         } else {
-            EXPECT_TRUE(record.plan.empty());
+            EXPECT_TRUE(record.moves.empty());
         }
+    }
+}
+
+// The identities a Convert's journal holds for items on disk: in the plan where the folder
+// keeps inode numbers (the temporary folder), and on a file system that does not (exFAT),
+// described, written before the first move (and looked at then, which leaves the names in the
+// kernel's caches for the moves) and read back as the plan's.
+std::string convertTwoFiles(const std::string& folder, const std::string& journals,
+                            RunRecord& record) {
+    writeWholeFile(folder + "/a", "1");
+    writeWholeFile(folder + "/b", "22");
+    const Text root = decodeFileName(folder) + u"/";
+    const std::vector<PlannedMove> plan = {{root + u"a", root + u"x"}, {root + u"b", root + u"y"}};
+    JournalFile journal(journals);
+    journal.beginRun(RunKind::Convert, plan);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        journal.movingAsPlanned(i, plan[i].path, plan[i].target);
+        EXPECT_EQ(::rename(encodeFileName(plan[i].path).c_str(),
+                           encodeFileName(plan[i].target).c_str()),
+                  0);
+    }
+    journal.endRun();
+    JournalState state{};
+    record = readBack(journal, state);
+    return readWholeFile(journal.path());
+}
+
+TEST(JournalFile, AConvertWhereNumbersLastHasItsIdentitiesInThePlan) {
+    ScratchFolder scratch;
+    ASSERT_EQ(::mkdir((scratch.path() + "/d").c_str(), 0755), 0);
+    RunRecord record;
+    const std::string bytes = convertTwoFiles(scratch.path() + "/d", scratch.path(), record);
+    EXPECT_EQ(bytes.find(" ?\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("\nd"), std::string::npos);
+    ASSERT_EQ(record.plan.size(), 2u);
+    EXPECT_TRUE(record.plan[0].identity.known());
+    EXPECT_FALSE(record.plan[0].identity.described());
+}
+
+TEST_F(ExfatVolumeTest, AConvertWhereNumbersDoNotLastDescribesEachItemBeforeItsMove) {
+    ScratchFolder journals;
+    RunRecord record;
+    const std::string bytes = convertTwoFiles(root(), journals.path(), record);
+    const std::size_t plan = bytes.find(" ?\n");
+    const std::size_t first = bytes.find("\nd0 ");
+    const std::size_t second = bytes.find("\nd1 ");
+    ASSERT_NE(plan, std::string::npos);
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(plan, first);
+    EXPECT_LT(second, bytes.find("\nt0\n"));
+    ASSERT_EQ(record.plan.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(record.plan[i].identity.kind, 'f') << i;
+        EXPECT_EQ(record.plan[i].identity.size, i + 1) << i;
+        EXPECT_NE(record.plan[i].identity.modified, 0) << i;
     }
 }
 
