@@ -110,6 +110,7 @@ private:
     void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void selectMarkedRows();
     void focusChanged(QWidget* old, QWidget* now);
+    Text startNumberText() const;
     bool startNumberAccepted() const;
     void discardClickThatLeftStartNum();
     QString journalMessage(const char16_t* message) const;

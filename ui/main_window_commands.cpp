@@ -11,6 +11,7 @@
 #include "core/start_number.h"
 #include "platform/file_name_codec.h"
 #include "platform/run_history.h"
+#include "platform/wide_forms.h"
 #include "ui/convert_runner.h"
 #include "ui/drop_runner.h"
 #include "ui/entry_list_model.h"
@@ -43,7 +44,7 @@ void TForm1::Button1Click() {
     const FinishOptions finish{toText(ExtStr->text()), CharSizes->itemIndex()};
     NamingOutcome outcome;
     if (PageControl1->activePageIndex() == PageControl1->indexOf(ContNumTab)) {
-        const SerialOptions serial{toText(StartNum->text()), DigitNum->currentIndex(),
+        const SerialOptions serial{startNumberText(), DigitNum->currentIndex(),
                                    NoPos->itemIndex(), toText(HeaderStr->text()),
                                    toText(FooterStr->text())};
         outcome = model_->makeContNumNames(serial, finish, caseMapper_);
@@ -103,8 +104,14 @@ void TForm1::NoPosClick() {
     enableEdit(FooterStr, position != 2);
 }
 
+// The text of 連番開始番号 as the start number rule reads it: digits, signs and spaces typed in
+// an input method's full-width mode (２, ＋１０) count as the ASCII ones they stand for.
+Text TForm1::startNumberText() const {
+    return narrowWideForms(toText(StartNum->text()));
+}
+
 bool TForm1::startNumberAccepted() const {
-    return parseIntegerText(toText(StartNum->text()), IntegerRange::StartNumber).has_value();
+    return parseIntegerText(startNumberText(), IntegerRange::StartNumber).has_value();
 }
 
 // Leaving 連番開始番号 with a number out of range: the error, then the edit again, all selected.
