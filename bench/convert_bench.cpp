@@ -141,7 +141,7 @@ void takeInAndName(const BenchFolder& folder, EntryList& list) {
     for (const auto& name : folder.names()) {
         paths.push_back(root + decodeFileName(name));
     }
-    dropIntake(list, std::move(paths), QtCollator(false));
+    dropIntake(list, std::move(paths), QtCollator(true));
     MakeContNumNames(list, photoNames(), FinishOptions{}, QtCaseMapper());
 }
 
@@ -318,7 +318,7 @@ void BM_DropIntake(benchmark::State& state) {
         state.SkipWithError("cannot create the files");
     }
     const Text root = decodeFileName(folder.path()) + u"/";
-    const QtCollator collator(false);
+    const QtCollator collator(true);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<Text> paths;

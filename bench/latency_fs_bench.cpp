@@ -310,7 +310,7 @@ void BM_LatencyConvertWithJournal(benchmark::State& state) {
         for (const auto& name : folder.names()) {
             paths.push_back(root + decodeFileName(name));
         }
-        dropIntake(list, std::move(paths), QtCollator(false));
+        dropIntake(list, std::move(paths), QtCollator(true));
         MakeContNumNames(list, photoNames(), FinishOptions{}, QtCaseMapper());
         state.ResumeTiming();
         JournalFile journal(journals);

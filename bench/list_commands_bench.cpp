@@ -104,7 +104,7 @@ BENCHMARK(BM_SortQtCollation)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillis
 
 // 100,000 new paths dropped onto the 100,000 listed ones, with every tenth already listed.
 void BM_DropIntakeQtCollation(benchmark::State& state) {
-    const QtCollator collator(false);
+    const QtCollator collator(true);
     std::vector<Text> dropped;
     for (std::size_t i = 0; i < kEntries; ++i) {
         dropped.push_back(i % 10 == 0 ? bigList().path(i) : pathNumber(8, i));

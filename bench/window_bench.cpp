@@ -150,7 +150,7 @@ EntryList engineListWithFiles(const QtCollator& collator,
 
 void BM_Drop_Engine(benchmark::State& state) {
     application();
-    const QtCollator collator(false);
+    const QtCollator collator(true);
     for (auto _ : state) {
         auto list = std::make_unique<EntryList>();
         dropIntake(*list, Folder::instance().paths(), collator);
@@ -178,7 +178,7 @@ void BM_Drop_Window(benchmark::State& state) {
 
 void BM_Update_Engine(benchmark::State& state) {
     application();
-    const QtCollator collator(false);
+    const QtCollator collator(true);
     const QtCaseMapper caseMapper;
     EntryList list = engineListWithFiles(collator);
     int start = 1;
@@ -217,7 +217,7 @@ void BM_Update_WindowWithoutMarks(benchmark::State& state) {
 
 void BM_MoveUp_Engine(benchmark::State& state) {
     application();
-    const QtCollator collator(false);
+    const QtCollator collator(true);
     EntryList list = engineListWithFiles(collator);
     for (auto _ : state) {
         state.PauseTiming();
@@ -278,7 +278,7 @@ void BM_MoveToBottom_Window(benchmark::State& state) {
 // Each run renames every file between the names of two start numbers.
 void BM_Convert_Engine(benchmark::State& state) {
     application();
-    const QtCollator collator(false);
+    const QtCollator collator(true);
     const QtCaseMapper caseMapper;
     PosixFileSystem fileSystem;
     const Folder folder;

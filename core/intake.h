@@ -1,9 +1,10 @@
 // Intake: paths from a drop or from the command line become entries at the end of the list.
 //
-// Both intakes sort their batch into intake order (the user's collation ignoring case, digit
-// runs compared as text: the program passes QtCollator(false)), append the paths to FList and
-// then give them rows with AddListItems. Earlier entries keep their order, paths and new
-// names; new entries start with an empty new name. Nothing looks at the file system: a folder
+// Both intakes sort their batch into intake order, the order 整列 sorts the list in (the
+// user's collation ignoring case, digit runs by value: the program passes its sort's
+// collator, QtCollator(true)), append the paths to FList and then give them rows with
+// AddListItems. Earlier entries keep their order, paths and new names; new entries start
+// with an empty new name. Nothing looks at the file system: a folder
 // is one entry, a path ending in its separator has an empty present name.
 //
 // Drop intake skips a path that is already listed, or that came earlier in the same batch.

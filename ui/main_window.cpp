@@ -239,7 +239,7 @@ void TForm1::FormCreate() {
 
 // Shown the first time: the command line's paths become entries.
 void TForm1::FormShow() {
-    model_->commandLineIntake(std::move(parameters_), intakeCollator_);
+    model_->commandLineIntake(std::move(parameters_), collator_);
     parameters_.clear();
 }
 

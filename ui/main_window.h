@@ -137,8 +137,9 @@ private:
 
     QtCaseMapper caseMapper_;
     IcuNormalizer normalizer_;
-    QtCollator intakeCollator_{false};
-    QtCollator sortCollator_{true};
+    // The one order of names: 整列 and both intakes (the user's collation ignoring case,
+    // digit runs by value, so img_2 comes before IMG_10).
+    QtCollator collator_{true};
     JournalFolder journalFolder_ = JournalFolder::standard();
     // 変換の履歴..., the popup menu's item after U1.
     QAction* RunHistoryItem = nullptr;

@@ -126,7 +126,7 @@ void TForm1::StartNumExit() {
 
 // Dropped files and folders become entries (a large drop off the window's thread).
 void TForm1::WMDropFiles(const QList<QUrl>& urls) {
-    runDrop(this, *model_, urls, intakeCollator_);
+    runDrop(this, *model_, urls, collator_);
 }
 
 // The list commands read the selected marks and set them again; the view's selection is
@@ -216,7 +216,7 @@ void TForm1::B1Click() {
 }
 // 整列: the rows sorted by their full paths (the user's collation, digits by value).
 void TForm1::S1Click() {
-    runListCommand([this] { model_->sort(sortCollator_); });
+    runListCommand([this] { model_->sort(collator_); });
 }
 
 }  // namespace numora

@@ -9,8 +9,7 @@
 namespace numora {
 namespace {
 
-// Sort uses the user's collation with digit runs compared by value; intake order compares
-// them as text.
+// Sort uses the user's collation with digit runs compared by value.
 TEST(SortWithQtCollation, FullPathsIgnoringCaseWithNumbersByValue) {
     EntryList list(PathStyle::Posix);
     for (const char16_t* path : {u"/p/img10.jpg", u"/q/a.jpg", u"/p/写真2.png", u"/P/Img1.jpg",
@@ -34,13 +33,22 @@ TEST(SortWithQtCollation, FullPathsIgnoringCaseWithNumbersByValue) {
     }
 }
 
-TEST(IntakeWithQtCollation, DigitRunsCompareAsText) {
+// Intake and 整列 share one collator: a batch comes in in the order 整列 then leaves alone.
+TEST(IntakeWithQtCollation, TakesInTheOrderSortGives) {
+    const QtCollator collator(true);
     EntryList list(PathStyle::Posix);
-    commandLineIntake(list, {u"/p/img2.jpg", u"/p/IMG10.jpg", u"/p/img1.jpg"}, QtCollator(false));
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list.path(0), u"/p/img1.jpg");
-    EXPECT_EQ(list.path(1), u"/p/IMG10.jpg");
-    EXPECT_EQ(list.path(2), u"/p/img2.jpg");
+    commandLineIntake(list, {u"/p/IMG_10.jpg", u"/p/IMG_100.jpg", u"/p/img_2.jpg", u"/p/IMG_9.jpg"},
+                      collator);
+    const std::vector<Text> expected = {u"/p/img_2.jpg", u"/p/IMG_9.jpg", u"/p/IMG_10.jpg",
+                                        u"/p/IMG_100.jpg"};
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list.path(i), expected[i]) << i;
+    }
+    sortEntries(list, collator);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list.path(i), expected[i]) << i;
+    }
 }
 
 // The sort keys give the order that comparing pair by pair gives, ties kept in place.

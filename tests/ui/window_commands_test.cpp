@@ -229,7 +229,7 @@ TEST_F(WindowCommandsTest, ALargeDropGivesTheRowsOfASmallOne) {
         expected.appendPath(path);
     }
     expected.AddListItems(0);
-    dropIntake(expected, paths, QtCollator(false));
+    dropIntake(expected, paths, QtCollator(true));
 
     QStringList want;
     for (std::size_t i = 0; i < expected.size(); ++i) {
