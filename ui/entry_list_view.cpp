@@ -72,10 +72,16 @@ void EntryListView::setModel(QAbstractItemModel* model) {
     }
 }
 
+void EntryListView::setEmptyHint(const QString& hint) {
+    emptyHint_ = hint;
+    viewport()->update();
+}
+
 void EntryListView::paintEvent(QPaintEvent* event) {
     QTreeView::paintEvent(event);
     const int rows = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
     if (rows == 0) {
+        paintEmptyHint();
         return;
     }
     const QRect painted = event->rect();
@@ -85,6 +91,19 @@ void EntryListView::paintEvent(QPaintEvent* event) {
     }
     const QModelIndex bottom = indexAt(QPoint(0, painted.bottom()));
     emit rowsShown(top.row(), bottom.isValid() ? bottom.row() : rows - 1);
+}
+
+// Wrapped within the viewport, a line's height from each side, so that a narrow window
+// shows it whole.
+void EntryListView::paintEmptyHint() {
+    if (emptyHint_.isEmpty()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int margin = fontMetrics().height();
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, emptyHint_);
 }
 
 bool EntryListView::viewportEvent(QEvent* event) {

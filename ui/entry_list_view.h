@@ -5,6 +5,9 @@
 // After each paint the view tells which rows it painted (rowsShown): shown an EntryListModel,
 // it passes them on to the model's forecast of marks, which asks about those rows only (the
 // rows scrolled or resized into view, the rows repainted after Update).
+//
+// While the list has no rows, its empty area shows a hint (setEmptyHint) in the colour of
+// placeholder texts, centred; it is painted, not a row, so no command and no selection sees it.
 #pragma once
 
 #include <QTreeView>
@@ -18,6 +21,8 @@ public:
     explicit EntryListView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    void setEmptyHint(const QString& hint);
+    QString emptyHint() const { return emptyHint_; }
 
 signals:
     // Rows first..last (0 <= first <= last < the model's row count) have just been painted.
@@ -30,8 +35,10 @@ protected:
 
 private:
     void shareColumns();
+    void paintEmptyHint();
 
     QMetaObject::Connection forecastShown_;
+    QString emptyHint_;
 };
 
 }  // namespace numora

@@ -123,7 +123,9 @@ void TForm1::setUpMenus() {
     };
     RunHistoryItem = new QAction(QStringLiteral("変換の履歴(&H)..."), this);
     RunHistoryItem->setObjectName(QStringLiteral("RunHistoryItem"));
-    const QList<QAction*> items{G1,
+    const QList<QAction*> items{A1,
+                                separator("N6"),
+                                G1,
                                 D2,
                                 separator("N3"),
                                 T1,
@@ -189,6 +191,7 @@ void TForm1::connectHandlers() {
     bind(N1, &TForm1::N1Click);
     bind(H1, &TForm1::H1Click);
     bind(V1, &TForm1::V1Click);
+    bind(A1, &TForm1::A1Click);
     bind(G1, &TForm1::G1Click);
     bind(D2, &TForm1::D2Click);
     bind(T1, &TForm1::T1Click);
@@ -229,6 +232,8 @@ void TForm1::FormCreate() {
     entries_ = std::make_unique<EntryList>(PathStyle::Posix);
     model_ = new EntryListModel(*entries_, this);
     ListView1->setModel(model_);
+    ListView1->setEmptyHint(
+        QStringLiteral("ここにファイルやフォルダーをドロップするか、右クリックのメニューから追加してください"));
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::viewSelectionChanged);
     StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

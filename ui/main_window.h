@@ -64,6 +64,8 @@ public:
     void V1Click();
 
     // Context menu of the list.
+    // ファイルを追加...: files and folders chosen in a file dialog, taken in as a drop.
+    void A1Click();
     void G1Click();
     void D2Click();
     void T1Click();
@@ -126,6 +128,7 @@ private:
     QSize storedOuter_;
     QSize givenClient_;
     QMenu* PopupMenu1 = nullptr;
+    QString addFolder_;  // where ファイルを追加... opens: where it was last used
     QStackedWidget* pageStack_ = nullptr;  // holds the pages of PageControl1
 
     std::vector<Text> parameters_;

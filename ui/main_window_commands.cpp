@@ -1,5 +1,5 @@
 // The window's commands: Update, Convert, the header and footer enabling, the start-number
-// check, the list commands and drop intake.
+// check, the list commands, and the intake of a drop and of ファイルを追加.
 #include <QApplication>
 #include <QColor>
 #include <QItemSelectionModel>
@@ -12,6 +12,7 @@
 #include "platform/file_name_codec.h"
 #include "platform/run_history.h"
 #include "platform/wide_forms.h"
+#include "ui/add_files_dialog.h"
 #include "ui/convert_runner.h"
 #include "ui/drop_runner.h"
 #include "ui/entry_list_model.h"
@@ -127,6 +128,15 @@ void TForm1::StartNumExit() {
 // Dropped files and folders become entries (a large drop off the window's thread).
 void TForm1::WMDropFiles(const QList<QUrl>& urls) {
     runDrop(this, *model_, urls, collator_);
+}
+
+// ファイルを追加...: what the dialog gives goes the way of a drop (the same order, the same
+// passing over of listed paths).
+void TForm1::A1Click() {
+    const QList<QUrl> chosen = chooseItemsToAdd(this, addFolder_);
+    if (!chosen.isEmpty()) {
+        WMDropFiles(chosen);
+    }
 }
 
 // The list commands read the selected marks and set them again; the view's selection is
