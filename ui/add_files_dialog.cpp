@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/dialog_place.h"
+
 namespace numora {
 
 AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& folder)
@@ -35,9 +37,8 @@ void AddFilesDialog::accept() {
     const auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const bool typedFolder = chosen.size() == 1 && QFileInfo(chosen.front()).isDir() &&
                              nameEdit != nullptr && nameEdit->hasFocus();
-    const bool allExist = std::all_of(chosen.begin(), chosen.end(), [](const QString& path) {
-        return QFileInfo::exists(path);
-    });
+    const bool allExist = std::all_of(chosen.begin(), chosen.end(),
+                                      [](const QString& path) { return QFileInfo::exists(path); });
     if (chosen.isEmpty() || typedFolder || !allExist) {
         QFileDialog::accept();
         return;
@@ -47,6 +48,7 @@ void AddFilesDialog::accept() {
 
 QList<QUrl> chooseItemsToAdd(QWidget* parent, QString& folder) {
     AddFilesDialog dialog(parent, folder);
+    placeOver(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

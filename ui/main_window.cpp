@@ -232,8 +232,8 @@ void TForm1::FormCreate() {
     entries_ = std::make_unique<EntryList>(PathStyle::Posix);
     model_ = new EntryListModel(*entries_, this);
     ListView1->setModel(model_);
-    ListView1->setEmptyHint(
-        QStringLiteral("ここにファイルやフォルダーをドロップするか、右クリックのメニューから追加してください"));
+    ListView1->setEmptyHint(QStringLiteral(
+        "ここにファイルやフォルダーをドロップするか、右クリックのメニューから追加してください"));
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::viewSelectionChanged);
     StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

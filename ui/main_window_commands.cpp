@@ -45,9 +45,8 @@ void TForm1::Button1Click() {
     const FinishOptions finish{toText(ExtStr->text()), CharSizes->itemIndex()};
     NamingOutcome outcome;
     if (PageControl1->activePageIndex() == PageControl1->indexOf(ContNumTab)) {
-        const SerialOptions serial{startNumberText(), DigitNum->currentIndex(),
-                                   NoPos->itemIndex(), toText(HeaderStr->text()),
-                                   toText(FooterStr->text())};
+        const SerialOptions serial{startNumberText(), DigitNum->currentIndex(), NoPos->itemIndex(),
+                                   toText(HeaderStr->text()), toText(FooterStr->text())};
         outcome = model_->makeContNumNames(serial, finish, caseMapper_);
     } else {
         const ReplaceOptions replace{toText(ReplacingStr->text()), toText(ReplacedStr->text()),

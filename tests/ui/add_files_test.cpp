@@ -53,8 +53,10 @@ protected:
             << folder.toStdString();
     }
 
-    static QListView* fileList(QFileDialog* dialog) {
-        return dialog->findChild<QListView*>(QStringLiteral("listView"));
+    // The dialog's list of the folder's items, in the view it shows (a list or details).
+    static QAbstractItemView* fileList(QFileDialog* dialog) {
+        const char* name = dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView";
+        return dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
     }
 
     static QPushButton* addButton(QFileDialog* dialog) {
@@ -63,7 +65,7 @@ protected:
 
     // Selects everything the dialog's list shows, with Ctrl+A as a user does, and adds it.
     static void addEverything(QFileDialog* dialog) {
-        QListView* list = fileList(dialog);
+        QAbstractItemView* list = fileList(dialog);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         QTest::mouseClick(addButton(dialog), Qt::LeftButton);
@@ -133,7 +135,7 @@ TEST_F(AddFilesTest, CancellingAddsNothing) {
     open();
     ASSERT_TRUE(addThroughDialog([&](QFileDialog* dialog) {
         showFolder(dialog, dir.path(), 1);
-        QListView* list = fileList(dialog);
+        QAbstractItemView* list = fileList(dialog);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
@@ -187,8 +189,8 @@ int pixelsDrawnInTheMiddle(QTreeView* list) {
 TEST_F(AddFilesTest, AnEmptyListShowsAHintThatGoesWithTheFirstEntry) {
     open();
     auto* list = child<EntryListView>("ListView1");
-    EXPECT_EQ(list->emptyHint(),
-              QStringLiteral("ここにファイルやフォルダーをドロップするか、右クリックのメニューから追加してください"));
+    EXPECT_EQ(list->emptyHint(), QStringLiteral("ここにファイルやフォルダーをドロップするか、右クリ"
+                                                "ックのメニューから追加してください"));
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_GT(pixelsDrawnInTheMiddle(list), 50);
 

@@ -33,15 +33,13 @@ TEST_F(FullWidthStartNumberTest, FullWidthDigitsSignsAndSpacesCountAsASCII) {
         const char* newName;  // nullptr: refused, the name Update gave before stays
     };
     const Case cases[] = {
-        {u"２", "2.jpg"},
-        {u"１０", "10.jpg"},
-        {u"＋３", "3.jpg"},
-        {u"\u3000７", "7.jpg"},      // an ideographic space before it, as a leading space
-        {u"０ｘ１Ｆ", "31.jpg"},     // hexadecimal, written full-width
-        {u"－１", nullptr},          // -1: below 0
-        {u"２．５", nullptr},        // 2.5
-        {u"２\u3000", nullptr},      // a space after the number
-        {u"①", nullptr},             // a circled digit is no full-width form
+        {u"２", "2.jpg"},        {u"１０", "10.jpg"}, {u"＋３", "3.jpg"},
+        {u"\u3000７", "7.jpg"},   // an ideographic space before it, as a leading space
+        {u"０ｘ１Ｆ", "31.jpg"},  // hexadecimal, written full-width
+        {u"－１", nullptr},       // -1: below 0
+        {u"２．５", nullptr},     // 2.5
+        {u"２\u3000", nullptr},   // a space after the number
+        {u"①", nullptr},          // a circled digit is no full-width form
     };
     QString lastName = QStringLiteral("");
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // The error box on a real desktop (openbox): a dialog of the program's window, centred over
 // it, that asks the window manager for a close button only.
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QWindow>
 
+#include "framed.h"
 #include "ui/window_fixture.h"
 
 namespace numora::testing {
@@ -27,22 +27,6 @@ struct SeenBox {
     QRect frame;
     QString properties;
 };
-
-// Until the window manager has framed the window and it stands still for half a second: on a
-// loaded machine its word on the frame, and the moves that follow it (the box's centring over
-// the window's frame), come late.
-void waitUntilFramed(const QWidget& window) {
-    QElapsedTimer waited;
-    waited.start();
-    QRect last;
-    int same = 0;
-    while (same < 25 && waited.elapsed() < 8000) {
-        QTest::qWait(20);
-        const QRect frame = window.frameGeometry();
-        same = frame == last && frame != window.geometry() ? same + 1 : 0;
-        last = frame;
-    }
-}
 
 class ErrorBoxX11Test : public WindowTest {
 protected:
