@@ -1,8 +1,12 @@
 #include "ui/add_files_dialog.h"
 
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -10,13 +14,42 @@
 
 namespace numora {
 
+namespace {
+
+QString addLabel() {
+    return QStringLiteral("追加");
+}
+
+}  // namespace
+
 AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& folder)
     : QFileDialog(parent, QStringLiteral("ファイルを追加"),
                   folder.isEmpty() ? QDir::homePath() : folder) {
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setLabelText(QFileDialog::Accept, QStringLiteral("追加"));
+    setLabelText(QFileDialog::Accept, addLabel());
+    // The file dialog renames its button 開く whenever what is chosen names a folder (selected
+    // in the list, or typed), to say that it would go there. Here the button takes the folder,
+    // so it keeps its own name: put back once the dialog has handled the change, before
+    // anything is painted.
+    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (nameEdit != nullptr) {
+        connect(nameEdit, &QLineEdit::textChanged, this, &AddFilesDialog::keepAddLabel,
+                Qt::QueuedConnection);
+    }
+    if (list != nullptr && list->selectionModel() != nullptr) {
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &AddFilesDialog::keepAddLabel, Qt::QueuedConnection);
+    }
+}
+
+void AddFilesDialog::keepAddLabel() {
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (QPushButton* add = buttons != nullptr ? buttons->button(QDialogButtonBox::Open) : nullptr) {
+        add->setText(addLabel());
+    }
 }
 
 QList<QUrl> AddFilesDialog::chosenItems() const {

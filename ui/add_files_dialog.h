@@ -29,6 +29,9 @@ public:
 
 public slots:
     void accept() override;
+
+private:
+    void keepAddLabel();
 };
 
 // Shows the dialog and waits for it; the chosen items, none when it was cancelled. `folder`

@@ -68,6 +68,9 @@ protected:
         QAbstractItemView* list = fileList(dialog);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        // The button says what it does, folders among the chosen or not, once shown again.
+        QTest::qWait(0);
+        EXPECT_EQ(addButton(dialog)->text(), QStringLiteral("追加"));
         QTest::mouseClick(addButton(dialog), Qt::LeftButton);
     }
 
