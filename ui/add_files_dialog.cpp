@@ -1,10 +1,9 @@
 #include "ui/add_files_dialog.h"
 
-#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,26 +29,23 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const QString& folder)
     setAcceptMode(QFileDialog::AcceptOpen);
     setLabelText(QFileDialog::Accept, addLabel());
     // The file dialog renames its button 開く whenever what is chosen names a folder (selected
-    // in the list, or typed), to say that it would go there. Here the button takes the folder,
-    // so it keeps its own name: put back once the dialog has handled the change, before
-    // anything is painted.
-    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (nameEdit != nullptr) {
-        connect(nameEdit, &QLineEdit::textChanged, this, &AddFilesDialog::keepAddLabel,
-                Qt::QueuedConnection);
+    // in the list, typed, or once it has learnt that a chosen name is a folder), to say that
+    // it would go there. Here the button takes the folder, so it keeps its own name, put back
+    // whenever it is about to be painted.
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+        addButton_ = buttons->button(QDialogButtonBox::Open);
     }
-    if (list != nullptr && list->selectionModel() != nullptr) {
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                &AddFilesDialog::keepAddLabel, Qt::QueuedConnection);
+    if (addButton_ != nullptr) {
+        addButton_->installEventFilter(this);
     }
 }
 
-void AddFilesDialog::keepAddLabel() {
-    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    if (QPushButton* add = buttons != nullptr ? buttons->button(QDialogButtonBox::Open) : nullptr) {
-        add->setText(addLabel());
+bool AddFilesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == addButton_ && event->type() == QEvent::Paint &&
+        addButton_->text() != addLabel()) {
+        addButton_->setText(addLabel());
     }
+    return QFileDialog::eventFilter(watched, event);
 }
 
 QList<QUrl> AddFilesDialog::chosenItems() const {

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QUrl>
 
+class QEvent;
+class QPushButton;
 class QWidget;
 
 namespace numora {
@@ -30,8 +32,11 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void keepAddLabel();
+    QPushButton* addButton_ = nullptr;
 };
 
 // Shows the dialog and waits for it; the chosen items, none when it was cancelled. `folder`

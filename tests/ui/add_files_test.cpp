@@ -35,6 +35,9 @@ protected:
         whenModalShown([seen, use](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
+            // Where a window manager would, so that the keys go to the dialog.
+            QApplication::setActiveWindow(dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             *seen = true;
             use(dialog);
         });
@@ -68,9 +71,10 @@ protected:
         QAbstractItemView* list = fileList(dialog);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-        // The button says what it does, folders among the chosen or not, once shown again.
-        QTest::qWait(0);
-        EXPECT_EQ(addButton(dialog)->text(), QStringLiteral("追加"));
+        // The button says what it does, folders among the chosen or not, as it is painted.
+        QPushButton* add = addButton(dialog);
+        add->grab();
+        EXPECT_EQ(add->text(), QStringLiteral("追加"));
         QTest::mouseClick(addButton(dialog), Qt::LeftButton);
     }
 
