@@ -29,8 +29,11 @@
 //                                    --JournalFile::close (left as it was)--> dealt with
 //                                    --JournalFile::markUndone (put back)--> undone
 //   finished / dealt with --JournalFile::markUndone (Undo, also after a restart)--> undone
-//   finished / dealt with / undone --keepHistory (after each run, by the history's rule:
-//                                    platform/run_history.h)--> removed
+//   undone --JournalFile::markPartlyUndone (some item left away; the list of what was left is
+//            kept beside the journal: platform/left_items_file.h)--> partly undone
+//   partly undone --markUndone (Undo again)--> undone (its list goes), and on as above
+//   finished / dealt with / undone / partly undone --keepHistory (after each run, by the
+//                                    history's rule: platform/run_history.h)--> removed
 //
 // Invariants:
 //   1. Every path in the journal is absolute (made so against the run's working folder), so

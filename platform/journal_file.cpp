@@ -20,6 +20,7 @@
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
+#include "platform/left_items_file.h"
 #include "platform/posix_file_system.h"
 
 namespace numora {
@@ -612,12 +613,27 @@ bool JournalFile::close() {
     return setState('C');
 }
 
+// A list kept by an earlier Undo of the run is out of date once the run is undone again.
 bool JournalFile::markUndone() {
-    return setState('U');
+    const bool marked = setState('U');
+    if (marked) {
+        forgetLeftItems(path_);
+    }
+    return marked;
 }
 
-bool JournalFile::markPartlyUndone() {
+// The list goes first: a run found partly undone has its list, unless it could not be written.
+bool JournalFile::markPartlyUndone(const std::vector<LeftItem>& left) {
+    if (!path_.empty()) {
+        keepLeftItems(path_, left);
+    }
     return setState('P');
+}
+
+bool JournalFile::leftItems(std::vector<LeftItem>& left) const {
+    left.clear();
+    JournalState state{};
+    return readState(state) && state == JournalState::PartlyUndone && readLeftItems(path_, left);
 }
 
 bool JournalFile::empty() const {

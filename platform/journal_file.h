@@ -31,7 +31,8 @@
 // not finish has been dealt with at a later start (left as it was, or nothing to put back),
 // U once a Convert run's items have been put back (Undo, or the start's recovery), and P when
 // they were put back but some item was left away (its name taken, the item gone or another
-// one in its place): such a run can be taken back again.
+// one in its place): such a run can be taken back again. What was left is kept beside the
+// journal (platform/left_items_file.h), not in it.
 // The plan is written into the file (and synced) before the run begins. The records after it
 // are stored through a shared mapping of the file, without a system call per record:
 // a process that is killed keeps every record it stored (the kernel holds the pages and writes
@@ -50,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/restore.h"
 #include "core/run_journal.h"
 #include "platform/journal_reader.h"
 #include "platform/known_identities.h"
@@ -102,9 +104,14 @@ public:
     // Marks a run that did not finish as dealt with.
     bool close();
     // Marks the run as put back (by Undo, or at a later start after it was cut short). Synced.
+    // The list an earlier Undo left (platform/left_items_file.h) goes.
     bool markUndone();
-    // Once the items were put back but some were left away (the state P).
-    bool markPartlyUndone();
+    // Once the items were put back but some were left away (the state P): `left` is kept
+    // beside the journal in place of any list before it.
+    bool markPartlyUndone(const std::vector<LeftItem>& left);
+    // What the last Undo left, where the run is partly undone and its list reads; else false
+    // and `left` empty.
+    bool leftItems(std::vector<LeftItem>& left) const;
 
 private:
     bool makeHidden();

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <unordered_map>
 
 #include "core/restore.h"
 #include "platform/file_name_codec.h"
+#include "platform/left_item_text.h"
 
 namespace numora {
 namespace {
@@ -44,14 +46,25 @@ std::string exportFileName(std::int64_t began) {
     return "numora-" + localTime(began, "%Y%m%d-%H%M%S") + ".tsv";
 }
 
-bool exportRun(const RunRecord& record, std::int64_t began, const std::string& path) {
+bool exportRun(const RunRecord& record, std::int64_t began, const std::string& path,
+               const std::vector<LeftItem>& left) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         return false;
     }
+    std::unordered_map<TextView, const LeftItem*> leftByOldName;
+    for (const LeftItem& item : left) {
+        leftByOldName.emplace(item.oldName, &item);
+    }
     out << "# Numora " << localTime(began, "%Y-%m-%d %H:%M:%S") << '\n';
     for (const PlannedMove& item : itemsAway(record, PathStyle::Posix)) {
-        out << shownAsUtf8(item.path) << '\t' << shownAsUtf8(item.target) << '\n';
+        const auto found = leftByOldName.find(item.path);
+        if (found == leftByOldName.end()) {
+            out << shownAsUtf8(item.path) << '\t' << shownAsUtf8(item.target) << '\n';
+            continue;
+        }
+        out << shownAsUtf8(item.path) << '\t' << shownAsUtf8(found->second->at) << '\t'
+            << shownAsUtf8(u"元に戻せなかった：" + leftReasonText(*found->second)) << '\n';
     }
     out.flush();
     return static_cast<bool>(out);

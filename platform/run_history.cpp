@@ -9,6 +9,7 @@
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 #include "core/restore.h"
+#include "platform/left_items_file.h"
 #include "platform/process_info.h"
 
 namespace numora {
@@ -204,10 +205,11 @@ void keepHistory(const JournalFolder& folder, const std::string& keep,
     }
     const std::vector<bool> remove = runsToRemove(kept, now(), rule);
     for (std::size_t i = 0; i < remove.size(); ++i) {
-        if (remove[i]) {
-            ::unlink(paths[i].c_str());
+        if (remove[i] && ::unlink(paths[i].c_str()) == 0) {
+            forgetLeftItems(paths[i]);  // what its Undo left goes with it
         }
     }
+    dropStrayLeftItems(folder);
 }
 
 }  // namespace numora

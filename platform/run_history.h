@@ -5,7 +5,8 @@
 //   F  finished       変換済み        yes: the newest such run first
 //   C  cut short      途中で終了      yes, when its journal shows items moved (left as they were)
 //   U  undone         元に戻した      no
-//   P  partly undone  一部を元に戻した yes, again (some item was left away when it was put back)
+//   P  partly undone  一部を元に戻した yes, again (some item was left away when it was put back;
+//                                    what was left is kept beside it: JournalFile::leftItems)
 //   R  running        (not shown: another instance runs it, or it waits for the next start)
 //
 // Journals of Restore runs (an Undo's own) are not part of it and go once settled. How many
@@ -56,8 +57,9 @@ bool anyUndoableRun(const JournalFolder& folder);
 // Whether a run in that state can be taken back.
 bool undoable(HistoryState state);
 
-// Applies the rule: removes the journals of history runs it drops, settled Restore runs'
-// journals and hidden ones left by runs killed before their first move. `keep` (a path) is
+// Applies the rule: removes the journals of history runs it drops (with what their Undo left),
+// settled Restore runs' journals and hidden ones left by runs killed before their first move,
+// and lists of items left whose journal is gone. `keep` (a path) is
 // never removed. Only journals of this user that no process holds are ever touched.
 void keepHistory(const JournalFolder& folder, const std::string& keep,
                  const HistoryRetention& rule = {});

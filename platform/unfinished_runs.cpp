@@ -50,7 +50,7 @@ PutBackResult putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& fol
             });
         // A Convert run with items left away stays to be taken back again.
         if (result.someLeft && !result.journalFailed && run.record.kind == RunKind::Convert) {
-            run.journal->markPartlyUndone();
+            run.journal->markPartlyUndone(result.left);
         }
         run.journal.reset();
         outcome.someLeft = outcome.someLeft || result.someLeft;

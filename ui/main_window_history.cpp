@@ -40,7 +40,7 @@ RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known, bool rep
     } else if (result.someLeft) {
         // Not all back: the run stays to be taken back again once the user has put things
         // right.
-        run.markPartlyUndone();
+        run.markPartlyUndone(result.left);
         refreshUndo();
         if (reportLeft) {
             showErrorDialog(this, toQString(messages::kUndoFailed));

@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/messages.h"
 #include "core/path_parts.h"
 #include "platform/file_name_codec.h"
+#include "platform/left_item_text.h"
 #include "platform/run_export.h"
 #include "platform/system_error_text.h"
 #include "ui/qt_text.h"
@@ -44,19 +47,15 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 
 }  // namespace
 
-QString leftReasonText(const LeftItem& item) {
-    switch (item.reason) {
-        case LeftItem::Reason::Gone:
-            return QStringLiteral("変換後の名前にありません");
-        case LeftItem::Reason::Replaced:
-            return QStringLiteral("変換後の名前に別のファイルがあります");
-        case LeftItem::Reason::OldNameTaken:
-            return QStringLiteral("元の名前は使われています");
-        case LeftItem::Reason::Refused:
-            return QStringLiteral("名前を変えられません: ") +
-                   toQString(systemErrorText(item.systemError));
-    }
-    return {};
+// Where the item stands, why it was left, and the name it should get back (only the name
+// where it stands in the folder of its old name).
+QString leftItemLine(const LeftItem& item) {
+    const bool sameFolder = folderWithSeparator(item.at, PathStyle::Posix) ==
+                            folderWithSeparator(item.oldName, PathStyle::Posix);
+    const TextView back =
+        sameFolder ? namePart(item.oldName, PathStyle::Posix) : TextView(item.oldName);
+    return toQString(item.at) + QStringLiteral("　") + toQString(leftReasonText(item)) +
+           QStringLiteral("（戻す名前：") + toQString(back) + QStringLiteral("）");
 }
 
 RunHistoryDialog::RunHistoryDialog(QWidget* parent, const JournalFolder& folder, Undo undo)
@@ -146,34 +145,58 @@ void RunHistoryDialog::selectionChanged() {
     const HistoryRun* run = selectedRun();
     undoButton_->setEnabled(run != nullptr && undoable(run->state) && run->moved > 0);
     exportButton_->setEnabled(run != nullptr);
-    showPairs(run);
+    showRun(run);
 }
 
 // The selected run's planned moves, as "old name → new name" (each item's name in its folder).
-void RunHistoryDialog::showPairs(const HistoryRun* run) {
+// Where its last Undo left items, each pair it moved says what became of it, and the items
+// left are listed below: where each stands, why, and the name it should get back.
+void RunHistoryDialog::showRun(const HistoryRun* run) {
     pairs_->clear();
+    left_->clear();
     const std::unique_ptr<JournalFile> journal = run != nullptr ? folder_.take(run->name) : nullptr;
     RunRecord record;
     JournalState state{};
     if (journal == nullptr || !journal->read(record, state)) {
+        showLeftList(false);
         return;
+    }
+    std::vector<LeftItem> left;
+    journal->leftItems(left);
+    std::unordered_map<TextView, const LeftItem*> leftByOldName;
+    for (const LeftItem& item : left) {
+        leftByOldName.emplace(item.oldName, &item);
+    }
+    // The items the run moved (not those it was refused), each back unless it was left.
+    std::unordered_set<Text> moved;
+    if (!left.empty()) {
+        for (PlannedMove& item : itemsAway(record, PathStyle::Posix)) {
+            moved.insert(std::move(item.path));
+        }
     }
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(record.plan.size()));
     for (const PlannedMove& move : record.plan) {
-        lines << toQString(namePart(move.path, PathStyle::Posix)) + QStringLiteral(" → ") +
-                     toQString(namePart(move.target, PathStyle::Posix));
+        QString line = toQString(namePart(move.path, PathStyle::Posix)) + QStringLiteral(" → ") +
+                       toQString(namePart(move.target, PathStyle::Posix));
+        if (const auto found = leftByOldName.find(move.path); found != leftByOldName.end()) {
+            line += QStringLiteral("　元に戻せなかった：") +
+                    toQString(leftReasonText(*found->second));
+        } else if (moved.contains(Text(move.path))) {
+            line += QStringLiteral("　元に戻した");
+        }
+        lines << line;
     }
     pairs_->addItems(lines);
+    for (const LeftItem& item : left) {
+        left_->addItem(leftItemLine(item));
+    }
+    showLeftList(!left.empty());
 }
 
-void RunHistoryDialog::showLeft(const std::vector<LeftItem>& left) {
-    left_->clear();
-    for (const LeftItem& item : left) {
-        left_->addItem(toQString(item.at) + QStringLiteral("　") + leftReasonText(item));
-    }
-    leftCaption_->setVisible(!left.empty());
-    left_->setVisible(!left.empty());
+void RunHistoryDialog::showLeftList(bool shown) {
+    leftCaption_->setVisible(shown);
+    left_->setVisible(shown);
 }
 
 void RunHistoryDialog::undoSelected() {
@@ -192,8 +215,7 @@ void RunHistoryDialog::undoSelected() {
         return;
     }
     const RestoreResult result = undo_(*journal);
-    journal.reset();  // let go, so that the history reads it again
-    showLeft(result.left);
+    journal.reset();  // let go, so that the history reads it again (with what was left)
     reload();
     // Once the table shows the outcome, over this dialog.
     if (result.someLeft && !result.journalFailed) {
@@ -219,8 +241,12 @@ void RunHistoryDialog::exportSelected() {
     const std::unique_ptr<JournalFile> journal = folder_.take(run->name);
     RunRecord record;
     JournalState state{};
+    std::vector<LeftItem> left;
+    if (journal != nullptr) {
+        journal->leftItems(left);
+    }
     if (journal == nullptr || !journal->read(record, state) ||
-        !exportRun(record, run->began, encodeFileName(toText(path)))) {
+        !exportRun(record, run->began, encodeFileName(toText(path)), left)) {
         showErrorDialog(this, QStringLiteral("%1 に書き出せませんでした").arg(path));
     }
 }

@@ -1,7 +1,9 @@
 // 変換の履歴: the runs in the history, newest first (when, the folder, how many items moved,
 // the state, and whether Undo can check each item's identity), with 元に戻す (takes back the
 // selected run), 書き出し... (saves its pairs of names, platform/run_export.h) and 閉じる.
-// The items an Undo made here left where they stand are listed below with their reasons.
+// Below the table, the selected run's pairs of names; where its last Undo left items (also one
+// of an earlier start: platform/left_items_file.h), each pair's outcome, and the items left
+// with their reasons and the names they should get back.
 #pragma once
 
 #include <QDialog>
@@ -39,8 +41,8 @@ private:
     void undoSelected();
     void exportSelected();
     const HistoryRun* selectedRun() const;
-    void showLeft(const std::vector<LeftItem>& left);
-    void showPairs(const HistoryRun* run);
+    void showRun(const HistoryRun* run);
+    void showLeftList(bool shown);
 
     const JournalFolder& folder_;
     Undo undo_;
@@ -54,7 +56,7 @@ private:
     QString exportPath_;
 };
 
-// The text of a reason an item was left.
-QString leftReasonText(const LeftItem& item);
+// An item left, as the list below the pairs shows it.
+QString leftItemLine(const LeftItem& item);
 
 }  // namespace numora
