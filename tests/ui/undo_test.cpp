@@ -423,6 +423,17 @@ TEST_F(StartUpRecoveryTest, WhatCannotBePutBackIsReported) {
     EXPECT_EQ(onDisk(), (QStringList{"a.txt", "b.txt", "x.txt"}));
     EXPECT_EQ(contents(QStringLiteral("x.txt")), QByteArray("a.txt"));
     EXPECT_EQ(contents(QStringLiteral("b.txt")), QByteArray("b.txt"));
+    // The run stays to be taken back again, with what was left kept beside it.
+    const JournalFolder journals = JournalFolder::standard();
+    const std::vector<HistoryRun> history = readHistory(journals);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].state, HistoryState::PartlyUndone);
+    std::vector<LeftItem> left;
+    ASSERT_TRUE(journals.take(history[0].name)->leftItems(left));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(toQString(left[0].at), dir.filePath(QStringLiteral("x.txt")));
+    EXPECT_EQ(toQString(left[0].oldName), dir.filePath(QStringLiteral("a.txt")));
+    EXPECT_EQ(left[0].reason, LeftItem::Reason::OldNameTaken);
 }
 
 }  // namespace
