@@ -40,8 +40,8 @@ RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known, bool rep
     } else if (result.someLeft) {
         // Not all back: the run stays to be taken back again once the user has put things
         // right.
+        // (Held here, it is not found by refreshUndo(): the caller asks again once it lets go.)
         run.markPartlyUndone(result.left);
-        refreshUndo();
         if (reportLeft) {
             showErrorDialog(this, toQString(messages::kUndoFailed));
         }
@@ -50,12 +50,15 @@ RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known, bool rep
 }
 
 void TForm1::U1Click() {
-    const UndoableRun run = newestUndoableRun(journalFolder_);
+    UndoableRun run = newestUndoableRun(journalFolder_);
     if (run.journal == nullptr) {
         refreshUndo();
         return;
     }
     undoRun(*run.journal, &run.record);
+    // Only once the run is let go: a run partly undone is found again to be taken back.
+    run.journal.reset();
+    refreshUndo();
 }
 
 void TForm1::RunHistoryClick() {
@@ -63,6 +66,7 @@ void TForm1::RunHistoryClick() {
                             [this](JournalFile& run) { return undoRun(run, nullptr, false); });
     placeOver(&dialog, this);
     dialog.exec();
+    refreshUndo();  // the dialog has let go of every run it took back
 }
 
 }  // namespace numora
