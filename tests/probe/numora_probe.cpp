@@ -12,18 +12,27 @@
 // NUMORA_PROBE_ACTIONS, when set, names what the user then does in the window, in order,
 // separated by '|': "header=<text>" (types the header), "update" (更新), "convert" (変換),
 // "undo" (元に戻す (変換) from the list's menu), "history-undo" (変換の履歴..., the newest
-// run selected, 元に戻す, 閉じる). Whether 元に戻す (変換) is enabled is printed before and
-// after them ("undo=1" or "undo=0").
+// run selected, 元に戻す, 閉じる), "history" (変換の履歴... opened, then closed: printed
+// are "run=<状態>" for each run, newest first, then for the newest "pair=<line>" for each of
+// its pairs and "left=<line>" for each item left), "answer=<button>" (the boxes from then on
+// are answered with that button, instead of being closed), "wait" (prints "waiting", and
+// goes on once its standard input ends: the window stays open until the test says).
+// Whether 元に戻す (変換) is enabled is printed before and after them ("undo=1" or "undo=0").
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeView>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -78,18 +87,53 @@ void reportUndo(numora::TForm1* form) {
           (form->findChild<QAction*>(QStringLiteral("U1"))->isEnabled() ? "1" : "0"));
 }
 
-// In the history window once it is open: the newest run taken back, then the window closed.
-void undoInTheHistoryWhenOpen() {
-    QTimer::singleShot(50, QCoreApplication::instance(), [] {
+// The button the boxes are answered with ("answer="); none: a box is closed.
+QString& answer() {
+    static QString button;
+    return button;
+}
+
+// Once the history window is open: `then` with it, then the window closed.
+void inTheHistoryWhenOpen(const std::function<void(QDialog*)>& then) {
+    QTimer::singleShot(50, QCoreApplication::instance(), [then] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || dialog->objectName() != QStringLiteral("RunHistoryDialog")) {
-            undoInTheHistoryWhenOpen();
+            inTheHistoryWhenOpen(then);
             return;
         }
-        dialog->findChild<QTableWidget*>(QStringLiteral("runs"))->selectRow(0);
-        dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
+        then(dialog);
         dialog->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
     });
+}
+
+void printHistory(QDialog* dialog) {
+    auto* runs = dialog->findChild<QTableWidget*>(QStringLiteral("runs"));
+    for (int row = 0; row < runs->rowCount(); ++row) {
+        print("run", runs->item(row, 3)->text());
+    }
+    runs->selectRow(0);
+    for (const char* list : {"pairs", "left"}) {
+        auto* lines = dialog->findChild<QListWidget*>(QString::fromLatin1(list));
+        for (int i = 0; lines->isVisible() && i < lines->count(); ++i) {
+            print(list == std::string("pairs") ? "pair" : "left", lines->item(i)->text());
+        }
+    }
+}
+
+// Until the standard input ends.
+void waitForTheEndOfInput() {
+    print("waiting");
+    std::fflush(stdout);
+    QEventLoop loop;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&loop, &input] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            loop.quit();
+        }
+    });
+    loop.exec();
 }
 
 void act(numora::TForm1* form, const QString& action) {
@@ -106,8 +150,18 @@ void act(numora::TForm1* form, const QString& action) {
     } else if (action == QStringLiteral("undo")) {
         form->findChild<QAction*>(QStringLiteral("U1"))->trigger();
     } else if (action == QStringLiteral("history-undo")) {
-        undoInTheHistoryWhenOpen();
+        inTheHistoryWhenOpen([](QDialog* dialog) {
+            dialog->findChild<QTableWidget*>(QStringLiteral("runs"))->selectRow(0);
+            dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
+        });
         form->findChild<QAction*>(QStringLiteral("RunHistoryItem"))->trigger();
+    } else if (action == QStringLiteral("history")) {
+        inTheHistoryWhenOpen(printHistory);
+        form->findChild<QAction*>(QStringLiteral("RunHistoryItem"))->trigger();
+    } else if (action.startsWith(QStringLiteral("answer="))) {
+        answer() = action.mid(int(sizeof "answer=") - 1);
+    } else if (action == QStringLiteral("wait")) {
+        waitForTheEndOfInput();
     } else {
         print("unknown action " + action.toStdString());
     }
@@ -120,6 +174,12 @@ void printBox(QWidget* dialog) {
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
         for (const QString& line : box->text().split(QLatin1Char('\n'))) {
             print("text", line);
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (!answer().isEmpty() && button->text() == answer()) {
+                button->click();
+                break;
+            }
         }
     }
 }
