@@ -1,6 +1,7 @@
 #include "ui/dialog_place.h"
 
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,7 +28,13 @@ void placeOver(QWidget* dialog, QWidget* owner) {
     if (screen == nullptr) {
         return;
     }
-    const QMargins guessed(8, 32, 8, 8);
+    // The window manager tells a window's frame only once it is on the screen: the owner's,
+    // which the same window manager drew, is the best guess (openbox frames a dialog alike).
+    QMargins guessed(8, 32, 8, 8);
+    if (window != nullptr && window->windowHandle() != nullptr &&
+        !window->windowHandle()->frameMargins().isNull()) {
+        guessed = window->windowHandle()->frameMargins();
+    }
     const QRect ownerFrame =
         window != nullptr ? window->frameGeometry() : screen->availableGeometry();
     const QRect placed =

@@ -17,8 +17,9 @@ namespace numora {
 QRect placedOver(const QSize& wanted, const QMargins& frame, const QRect& owner,
                  const QRect& workArea);
 
-// Sizes and places `dialog` so, over `owner`'s window on its screen, before it is shown. A frame
-// not yet known counts as a title bar of 32 pixels and borders of 8.
+// Sizes and places `dialog` so, over `owner`'s window on its screen, before it is shown. Its
+// frame is taken to be the owner's; where that is not known either, a title bar of 32 pixels
+// and borders of 8.
 void placeOver(QWidget* dialog, QWidget* owner);
 
 }  // namespace numora
