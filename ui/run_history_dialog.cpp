@@ -129,6 +129,7 @@ void RunHistoryDialog::reload() {
         table_->setItem(row, 4, cell(run.identified ? QString() : QStringLiteral("なし")));
     }
     table_->resizeColumnToContents(0);
+    table_->resizeColumnToContents(3);  // 一部を元に戻した（別のウィンドウ） on one line
     if (!runs_.empty()) {
         table_->selectRow(std::clamp(selected, 0, static_cast<int>(runs_.size()) - 1));
     }
