@@ -18,7 +18,6 @@
 #include "platform/file_name_codec.h"
 #include "platform/left_item_text.h"
 #include "platform/run_export.h"
-#include "platform/system_error_text.h"
 #include "ui/qt_text.h"
 #include "ui/user_messages.h"
 
@@ -183,7 +182,7 @@ void RunHistoryDialog::showRun(const HistoryRun* run) {
         if (const auto found = leftByOldName.find(move.path); found != leftByOldName.end()) {
             line += QStringLiteral("　元に戻せなかった：") +
                     toQString(leftReasonText(*found->second));
-        } else if (moved.contains(Text(move.path))) {
+        } else if (moved.contains(move.path)) {
             line += QStringLiteral("　元に戻した");
         }
         lines << line;
