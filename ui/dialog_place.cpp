@@ -1,8 +1,8 @@
 #include "ui/dialog_place.h"
 
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 

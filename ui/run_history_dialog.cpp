@@ -180,8 +180,8 @@ void RunHistoryDialog::showRun(const HistoryRun* run) {
         QString line = toQString(namePart(move.path, PathStyle::Posix)) + QStringLiteral(" → ") +
                        toQString(namePart(move.target, PathStyle::Posix));
         if (const auto found = leftByOldName.find(move.path); found != leftByOldName.end()) {
-            line += QStringLiteral("　元に戻せなかった：") +
-                    toQString(leftReasonText(*found->second));
+            line +=
+                QStringLiteral("　元に戻せなかった：") + toQString(leftReasonText(*found->second));
         } else if (moved.contains(move.path)) {
             line += QStringLiteral("　元に戻した");
         }

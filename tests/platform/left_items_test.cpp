@@ -44,8 +44,8 @@ public:
         EXPECT_TRUE(run != nullptr && run->read(record, state));
         PosixFileSystem disk;
         const std::unique_ptr<JournalFile> own = journals.newJournal();
-        RestoreResult result = restoreRun(record, PathStyle::Posix, disk, *own,
-                                          [&run] { run->markUndone(); });
+        RestoreResult result =
+            restoreRun(record, PathStyle::Posix, disk, *own, [&run] { run->markUndone(); });
         if (result.someLeft) {
             EXPECT_TRUE(run->markPartlyUndone(result.left));
         }
@@ -101,8 +101,8 @@ TEST_F(LeftItemsTest, EachUndoReplacesTheListUntilTheRunIsUndoneInFull) {
     ::unlink((files + "/b").c_str());
     ASSERT_EQ(::rename((files + "/y").c_str(), (files + "/w").c_str()), 0);
     EXPECT_TRUE(undo(run).someLeft);
-    EXPECT_EQ(kept(run), std::pair(HistoryState::PartlyUndone,
-                                   std::vector<std::string>{"y:" + kGone + ":b"}));
+    EXPECT_EQ(kept(run),
+              std::pair(HistoryState::PartlyUndone, std::vector<std::string>{"y:" + kGone + ":b"}));
 
     ASSERT_EQ(::rename((files + "/w").c_str(), (files + "/y").c_str()), 0);
     EXPECT_FALSE(undo(run).someLeft);
@@ -146,18 +146,19 @@ TEST_F(LeftItemsTest, AListThatIsNotTheProgramsOwnIsNotRead) {
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"writable by the group", [&] {
+        {"writable by the group",
+         [&] {
              keepLeftItems(journal, {{u"/d/y", u"/d/b"}});
              ::chmod(list.c_str(), 0620);
          }},
-        {"a symbolic link to a list", [&] {
+        {"a symbolic link to a list",
+         [&] {
              keepLeftItems(scratch.path() + "/elsewhere.journal", {{u"/d/y", u"/d/b"}});
              ::symlink((scratch.path() + "/elsewhere.left").c_str(), list.c_str());
          }},
         {"cut short", [&] { writeWholeFile(list, "numora left 1\nl 4:/d/y 4:/d/b t"); }},
-        {"a record the program never writes", [&] {
-             writeWholeFile(list, "numora left 1\nl 4:/d/y 4:/d/b x 0\n");
-         }},
+        {"a record the program never writes",
+         [&] { writeWholeFile(list, "numora left 1\nl 4:/d/y 4:/d/b x 0\n"); }},
         {"a newer version", [&] { writeWholeFile(list, "numora left 2\n"); }},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,8 @@ protected:
         auto program = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                           home.filePath(QStringLiteral("state")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -136,10 +137,10 @@ TEST_F(ProgramRestart, APartlyUndoneRunShowsWhatWasLeftAfterARestartAndIsTakenBa
                   "left=" + left + "　元の名前は使われています（戻す名前：b.txt）"}));
 
     ASSERT_TRUE(blocker.remove());
-    EXPECT_EQ(run(QStringLiteral("history-undo|history"), false, {"undo=", "run=", "pair=", "left="}),
-              (std::vector<std::string>{"undo=1", "run=元に戻した", "pair=a.txt → 写真1.txt",
-                                        "pair=b.txt → 写真2.txt", "pair=c.txt → 写真3.txt",
-                                        "undo=0"}));
+    EXPECT_EQ(
+        run(QStringLiteral("history-undo|history"), false, {"undo=", "run=", "pair=", "left="}),
+        (std::vector<std::string>{"undo=1", "run=元に戻した", "pair=a.txt → 写真1.txt",
+                                  "pair=b.txt → 写真2.txt", "pair=c.txt → 写真3.txt", "undo=0"}));
     EXPECT_EQ(onDisk(), (QStringList{"a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(contents(QStringLiteral("b.txt")), QStringLiteral("b.txt"));
 }

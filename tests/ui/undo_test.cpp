@@ -298,19 +298,20 @@ TEST_F(UndoTest, TheHistoryListsTheRunsTakesOneBackAndWritesOneOut) {
         auto* left = dialog->findChild<QListWidget*>(QStringLiteral("left"));
         ASSERT_EQ(left->count(), 1)
             << (left->count() > 0 ? left->item(0)->text().toStdString() : "");
-        EXPECT_EQ(left->item(0)->text(),
-                  dir.filePath(QStringLiteral("画像4.txt")) +
-                      QStringLiteral("　変換後の名前に別のファイルがあります（戻す名前：写真4.txt）"));
+        EXPECT_EQ(
+            left->item(0)->text(),
+            dir.filePath(QStringLiteral("画像4.txt")) +
+                QStringLiteral("　変換後の名前に別のファイルがあります（戻す名前：写真4.txt）"));
         // Each pair says what became of it.
         auto* pairs = dialog->findChild<QListWidget*>(QStringLiteral("pairs"));
         QStringList outcomes;
         for (int i = 0; i < pairs->count(); ++i) {
             outcomes << pairs->item(i)->text();
         }
-        EXPECT_EQ(outcomes,
-                  (QStringList{"写真2.txt → 画像2.txt　元に戻した", "写真3.txt → 画像3.txt　元に戻した",
-                               "写真4.txt → 画像4.txt　元に戻せなかった："
-                               "変換後の名前に別のファイルがあります"}));
+        EXPECT_EQ(outcomes, (QStringList{"写真2.txt → 画像2.txt　元に戻した",
+                                         "写真3.txt → 画像3.txt　元に戻した",
+                                         "写真4.txt → 画像4.txt　元に戻せなかった："
+                                         "変換後の名前に別のファイルがあります"}));
         EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("undoButton"))->isEnabled());
         dialog->reject();
     });

@@ -56,9 +56,8 @@ std::string rectText(const QRect& r) {
 }
 
 QString scalePercent() {
-    return QString::number(qRound(qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))
-                                      .toDouble() *
-                                  100));
+    return QString::number(
+        qRound(qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble() * 100));
 }
 
 TEST_F(HistoryWindowX11Test, OpensInsideTheWorkAreaOverTheWindowAndTabReachesEveryButton) {
@@ -66,8 +65,8 @@ TEST_F(HistoryWindowX11Test, OpensInsideTheWorkAreaOverTheWindowAndTabReachesEve
     waitUntilFramed(*window);
     // In the middle of the screen, so that there is room to centre the history over it.
     const QRect screen = window->screen()->availableGeometry();
-    window->move(screen.center() - QPoint(window->frameGeometry().width() / 2,
-                                          window->frameGeometry().height() / 2));
+    window->move(screen.center() -
+                 QPoint(window->frameGeometry().width() / 2, window->frameGeometry().height() / 2));
     waitUntilFramed(*window);
     bool looked = false;
     whenModalShown([&](QWidget* modal) {
@@ -79,7 +78,8 @@ TEST_F(HistoryWindowX11Test, OpensInsideTheWorkAreaOverTheWindowAndTabReachesEve
         const QRect area = dialog->screen()->availableGeometry();
         const QRect frame = dialog->frameGeometry();
         const QRect owner = window->frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << "work area " << rectText(area) << ", dialog " << rectText(frame);
+        EXPECT_TRUE(area.contains(frame))
+            << "work area " << rectText(area) << ", dialog " << rectText(frame);
         auto* close = dialog->findChild<QPushButton*>(QStringLiteral("closeButton"));
         const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
         EXPECT_TRUE(area.contains(closeOnScreen)) << "閉じる at " << rectText(closeOnScreen);
@@ -104,11 +104,12 @@ TEST_F(HistoryWindowX11Test, OpensInsideTheWorkAreaOverTheWindowAndTabReachesEve
         if (const QString shots = qEnvironmentVariable("NUMORA_SHOTS"); !shots.isEmpty()) {
             QDir().mkpath(shots);
             QTest::qWait(300);
-            EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
-                                        {QStringLiteral("-window"), QStringLiteral("root"),
-                                         QDir(shots).filePath(QStringLiteral("history-%1.png")
-                                                                  .arg(scalePercent()))}),
-                      0);
+            EXPECT_EQ(
+                QProcess::execute(
+                    QStringLiteral("import"),
+                    {QStringLiteral("-window"), QStringLiteral("root"),
+                     QDir(shots).filePath(QStringLiteral("history-%1.png").arg(scalePercent()))}),
+                0);
         }
 
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("runs"));
