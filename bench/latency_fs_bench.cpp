@@ -15,7 +15,11 @@
 //
 // They are there only when NUMORA_BENCH_LATENCY_FS names the mount point of a latency_fs.py
 // and NUMORA_BENCH_LATENCY_BACKING its backing folder; bench/latency_fs_bench.sh mounts one
-// and runs them. Each run's files are made and removed in the backing folder, past the layer,
+// and runs them. Any other mount whose backing folder is at hand times the same contenders
+// without the counts: an sshfs mount of a folder served by an SSH server on this machine,
+//     NUMORA_BENCH_LATENCY_FS=<mount point> NUMORA_BENCH_LATENCY_BACKING=<served folder>
+//     numora_bench --benchmark_filter='^BM_Latency'
+// (the ratio printed as Convert / mmv then is the one to compare with mmv on a share). Each run's files are made and removed in the backing folder, past the layer,
 // in a folder of their own: they are there as on a share, and no name of theirs is in the
 // kernel's caches when the timed part begins.
 #include <benchmark/benchmark.h>
@@ -77,7 +81,17 @@ std::map<std::string, std::uint64_t> readCalls() {
     return calls;
 }
 
+// Whether the mount is a latency_fs.py that counts its calls; any other mount (a real sshfs
+// one, with its server's folder as the backing folder) is timed without counts.
+bool countsCalls() {
+    static const bool counts = ::access(controlFile().c_str(), F_OK) == 0;
+    return counts;
+}
+
 bool resetCalls() {
+    if (!countsCalls()) {
+        return true;
+    }
     std::ofstream control(controlFile());
     control << "reset\n";
     control.close();
@@ -200,7 +214,8 @@ bool prepare(benchmark::State& state, const LatencyFolder& folder) {
 // The calls the layer served since prepare(), per file: as counters, each operation that was
 // called at all, and "calls", all of them. Then checks the outcome, and empties the folder.
 void finish(benchmark::State& state, const LatencyFolder& folder) {
-    const std::map<std::string, std::uint64_t> calls = readCalls();
+    const std::map<std::string, std::uint64_t> calls =
+        countsCalls() ? readCalls() : std::map<std::string, std::uint64_t>{{"uncounted", 0}};
     if (calls.empty()) {
         state.SkipWithError("cannot read the counts of NUMORA_BENCH_LATENCY_FS/.latency_fs");
         return;

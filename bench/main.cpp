@@ -80,6 +80,8 @@ public:
             {"latency_fs: link + unlink / bare rename loop", "BM_LatencyLinkUnlinkLoop" + slow,
              slowBare, ""},
             {"latency_fs: mmv / bare rename loop", "BM_LatencyMmv" + slow, slowBare, ""},
+            {"latency_fs: Convert / mmv (on sshfs: goal <= 2.0)",
+             "BM_LatencyConvertWithJournal" + slow, "BM_LatencyMmv" + slow, ""},
         };
         std::printf("\nRatios, medians of this run, at 100,000 files unless named (goal):\n");
         for (const Ratio& r : ratios) {
@@ -88,7 +90,7 @@ public:
             if (over == seconds_.end() || under == seconds_.end()) {
                 continue;  // not run (filtered out, skipped or failed)
             }
-            std::printf("  %-46s %6.3f  (%.0f ms / %.0f ms)%s%s\n", r.what,
+            std::printf("  %-50s %6.3f  (%.0f ms / %.0f ms)%s%s\n", r.what,
                         over->second / under->second, over->second * 1e3, under->second * 1e3,
                         *r.goal != '\0' ? "  goal " : "", r.goal);
         }
