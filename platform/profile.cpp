@@ -185,12 +185,11 @@ bool writeProfileString(TextView path, TextView section, TextView key, TextView 
     const std::string keyName = encodeFileName(key);
     const std::string valueText = encodeFileName(value);
 
+    // Every line is kept, a last one of blanks alone too: such a line may be the user's, as
+    // well as the spaces a rewrite in place leaves when it is cut short (see
+    // replaceFileContents), and nothing tells the two apart. A reader takes either for
+    // nothing.
     std::vector<Line> lines = splitLines(contents);
-    // Blanks after the last line end are what a rewrite in place leaves when it is cut short
-    // before the file is cut to length (see replaceFileContents); they go.
-    if (!lines.empty() && lines.back().ending.empty() && trimmed(lines.back().text).empty()) {
-        lines.pop_back();
-    }
     const std::string newline = newlineOf(lines);
     const Place place = find(lines, sectionName, keyName);
     if (place.key) {

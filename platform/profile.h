@@ -37,9 +37,8 @@ Text readProfileString(TextView path, TextView section, TextView key);
 //     ("left = '7'" becomes "left = 32");
 //   - a new key goes after the last non-blank line of its section;
 //   - a new section goes at the end of the file, after one blank line, if the file has text.
-// Every other line stays byte for byte, except a last line of blanks alone after the last
-// line end, which is dropped. The file is replaced as a whole (see
-// replaceFileContents), never left half-written. False when the file could not be read or
+// Every other line stays byte for byte, a last line of blanks alone without a line end
+// too. The file is replaced as a whole (see replaceFileContents), never left half-written. False when the file could not be read or
 // written; the file is then as it was.
 bool writeProfileString(TextView path, TextView section, TextView key, TextView value);
 

@@ -365,7 +365,8 @@ TEST(SettingsFaults, AWriterKilledWhileWritingInPlaceLeavesTheOldOrTheNewText) {
         killWriters(file, 3000, ::geteuid() == 0 ? QStringList{QString::number(kNobody)}
                                                  : QStringList{});
     EXPECT_EQ(tally.torn, 0);
-    // Spaces that a kill left after the shorter text go with the next write.
+    // Spaces that a kill left after the shorter text stay through the next write, which keeps
+    // every line; they read as nothing.
     bool written = false;
     {
         AsUser user;
@@ -373,7 +374,13 @@ TEST(SettingsFaults, AWriterKilledWhileWritingInPlaceLeavesTheOldOrTheNewText) {
     }
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_TRUE(written);
-    EXPECT_EQ(allIn(folder.path()), std::vector<std::string>{"taro.ini=" + kShortNote});
+    const std::vector<std::string> left = allIn(folder.path());
+    ASSERT_EQ(left.size(), 1u);
+    const std::string expected = "taro.ini=" + kShortNote;
+    EXPECT_TRUE(left[0].starts_with(expected) &&
+                left[0].find_first_not_of(' ', expected.size()) == std::string::npos)
+        << left[0].substr(0, 80);
+    EXPECT_EQ(readProfileString(textOf(file), u"Form", u"Note"), u"short");
     RecordProperty("torn", tally.torn);
     RecordProperty("padded", tally.padded);
     std::printf("30 kills in place: %d torn, %d with the new text and spaces after it\n",

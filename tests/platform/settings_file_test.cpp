@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/raised_error.h"
 
@@ -73,6 +77,34 @@ TEST(SettingsFile, AFailedWriteRaisesTheErrorWithThePath) {
     } catch (const RaisedError& error) {
         EXPECT_EQ(error.message(), path + u" に書き込めません");
     }
+}
+
+// An input found by fuzzing the writer: byte 0 picks the key (0, Top), bytes 1 to 4 hold the
+// value (32, little-endian), the rest is the file. The file's [Form] already says Top=32, and
+// its last line is a tab without a line end, which a write once dropped (127 bytes became 126).
+TEST(SettingsFile, AWriteKeepsEveryLineOfAFileFoundByFuzzing) {
+    const QByteArray input = QByteArray::fromBase64(
+        "ACAAAABbRm9ybQ1pbnQKY28Nb268XQpUb3K8XQpUbwoNDVRvcD0zMgoAb3JUb3A9DWQKMO4NDQ0NDQ0NDQ0NDQ31"
+        "DQ0KDQ0KDQ0NDQ1lbnoADQ0NDQ0NMDUKDQ1vbrxdClRvcrxdClRvCg0NVG9wPTA1Cg0Nb25FovWrb3K8XQpUbwoJ");
+    ASSERT_EQ(input.size(), 132);
+    ASSERT_EQ(input[0], 0);
+    std::int32_t value = 0;
+    std::memcpy(&value, input.constData() + 1, sizeof value);
+    ASSERT_EQ(value, 32);
+    const std::string before(input.constData() + 5, input.size() - 5);
+    ASSERT_EQ(before.size(), 127u);
+    ASSERT_TRUE(before.ends_with("\n\t"));
+
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("taro.ini").toStdString();
+    std::ofstream(ini, std::ios::binary) << before;
+    const SettingsFile file(dir.filePath("taro.ini").toStdU16String());
+    file.writeInteger(u"Form", u"Top", value);
+
+    std::ifstream in(ini, std::ios::binary);
+    const std::string after{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(file.readInteger(u"Form", u"Top", 10), 32);
 }
 
 }  // namespace
