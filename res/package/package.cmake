@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its window-system plugin at run time, so no library names it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-# The Japanese fonts the window asks for first after the Windows ones.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+# The Japanese fonts the window asks for first after the Windows ones, and Qt's Japanese
+# translations, without which the toolkit's own texts (the file dialogs, the edits' context
+# menus) are English on a desktop that has never had them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 
 # /usr/share/doc/numora: the copyright notice and the changelog Debian asks for.
 execute_process(COMMAND date -R -u -d ${NUMORA_RELEASE_DATE}

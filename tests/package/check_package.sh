@@ -63,6 +63,11 @@ names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libchm1 libstdc++6 qt6-qpa-plugins; do
     grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
 done
+recommends="$(dpkg-deb --field "$deb" Recommends)"
+recommended="$(tr ',' '\n' <<<"$recommends" | awk '{print $1}')"
+for package in fonts-ipafont-gothic qt6-translations-l10n; do
+    grep -qxF "$package" <<<"$recommended" || fail "Recommends lacks $package: $recommends"
+done
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt cannot install the package on this system"; }
 
