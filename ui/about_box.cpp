@@ -4,9 +4,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include <algorithm>
-
 #include "numora_version.h"
+#include "ui/dialog_place.h"
 #include "ui/program_fonts.h"
 #include "ui_about.h"
 
@@ -50,10 +49,9 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-QPoint aboutBoxPosition(const QRect& ownerFrame, const QSize& boxSize, const QRect& desktop) {
-    const int left = ownerFrame.x() + (ownerFrame.width() - boxSize.width()) / 2;
-    const int top = ownerFrame.y() + (ownerFrame.height() - boxSize.height()) / 2;
-    return {std::max(left, desktop.left()), std::max(top, desktop.top())};
+QPoint aboutBoxPosition(const QRect& ownerFrame, const QSize& boxSize, const QRect& workArea) {
+    // The box's size is fixed: only the place of the rectangle placedOver makes is taken.
+    return placedOver(boxSize, QMargins(), ownerFrame, workArea).topLeft();
 }
 
 void showAboutBox(const QWidget* owner) {
@@ -70,7 +68,7 @@ void showAboutBox(const QWidget* owner) {
         // the owner's, which the same window manager draws.
         const QSize frame =
             owner != nullptr ? owner->frameGeometry().size() - owner->size() : QSize(0, 0);
-        box->move(aboutBoxPosition(over, box->size() + frame, screen->virtualGeometry()));
+        box->move(aboutBoxPosition(over, box->size() + frame, screen->availableGeometry()));
     }
     box->exec();
 }

@@ -35,12 +35,13 @@ private:
 extern TAboutBox* AboutBox;
 
 // Where the About box's outer top-left corner goes: centred over the owner's outer frame,
-// then moved right or down as far as needed so that its left and top edges lie on the
-// desktop. The box may still reach past the right or bottom edge.
+// then moved as little as makes the whole box lie inside the work area of the owner's screen
+// (its left and top edges first, where it is larger), as dialogs are placed (dialog_place.h).
 //
-//   owner (-200,-100 400x300), box 249x118, desktop (0,0 1920x1080)  ->  (0, 0)
-//   owner (100,100 400x300),   box 249x118, desktop (0,0 1920x1080)  ->  (175, 191)
-QPoint aboutBoxPosition(const QRect& ownerFrame, const QSize& boxSize, const QRect& desktop);
+//   owner (-200,-100 400x300),  box 249x118, work area (0,0 1920x1080)  ->  (0, 0)
+//   owner (100,100 400x300),    box 249x118, work area (0,0 1920x1080)  ->  (175, 191)
+//   owner (1800,1000 400x300),  box 249x118, work area (0,0 1920x1080)  ->  (1671, 962)
+QPoint aboutBoxPosition(const QRect& ownerFrame, const QSize& boxSize, const QRect& workArea);
 
 // The About command: creates a new About box with no parent, places it over `owner` (or on
 // the middle of the screen without one), shows it modally and destroys it when it closes,

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/name_rules.h"
 #include "platform/file_status.h"
+#include "ui/dialog_place.h"
 #include "ui/help_viewer.h"
 #include "ui/user_messages.h"
 
@@ -46,6 +47,8 @@ HelpViewer* runHelpCommand(QWidget* owner, TextView executablePath) {
         delete viewer.data();
         shown->setAttribute(Qt::WA_DeleteOnClose);
         viewer = shown;
+        // Over the window it belongs to, inside the work area of that window's screen.
+        placeOver(shown, owner);
     }
     shown->show();
     shown->raise();

@@ -120,12 +120,14 @@ private:
     std::unique_ptr<EntryList> entries_;  // FList and the rows, made by FormCreate
     EntryListModel* model_ = nullptr;
     QString UserIni;
-    // The place and outer size read from the settings, and the client size the window was
-    // given for that outer size. Closing stores these as they were read where the platform
-    // cannot tell the window's place (Wayland), and where the user did not resize the window
-    // (converted to and from scaled pixels, the outer size may come back a pixel short).
+    // The place and outer size read from the settings, the outer rectangle the window was
+    // shown with (no larger than its work area), and the client size it was given for it.
+    // Closing stores the place as read where the platform cannot tell the window's place
+    // (Wayland), and the size as read where the user did not resize the window (converted to
+    // and from scaled pixels, the outer size may come back a pixel short).
     QPoint storedPlace_;
     QSize storedOuter_;
+    QRect shownOuter_;
     QSize givenClient_;
     QMenu* PopupMenu1 = nullptr;
     QString addFolder_;  // where ファイルを追加... opens: where it was last used

@@ -34,19 +34,38 @@ bool windowPlacesKnown() {
     return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
 }
 
+// The outer rectangle the window is shown with for the stored one and this frame: never
+// larger than its work area (window_place.h). Where the platform cannot tell the window's
+// place, only the size is made to fit.
+QRect shownFor(const QRect& stored, const QMargins& frame) {
+    const QRect shown = shownOuter(stored, frame.top(), screenWorkAreas());
+    return windowPlacesKnown() ? shown : QRect(stored.topLeft(), shown.size());
+}
+
+// Gives the window the size of `shown` for this frame: its client size (kept in
+// `givenClient`) and its smallest size, which a work area smaller than the window's minimum
+// (a small screen at a large scale) makes smaller too.
+void giveSize(QWidget& window, const QRect& shown, const QMargins& frame, QSize& givenClient) {
+    window.setMinimumSize(kMinimumOuterSize.boundedTo(shown.size()).shrunkBy(frame));
+    givenClient = shown.size().shrunkBy(frame);
+    window.resize(givenClient);
+}
+
 // Gives the window its outer size once more when the frame turns out other than it was
 // thought to be when the size was set: a window manager that draws the frame tells its size
 // only once the window is on the screen. Without this a decorated window would grow by its
 // frame at every start.
 // The title bar the frame turns out to have decides again whether the stored place leaves it
-// within reach (see window_place.h).
+// within reach, and the frame how large the window may be on its work area (see
+// window_place.h).
 class FrameFit final : public QObject {
 public:
-    FrameFit(QWidget* window, QRect outer, QMargins assumed, QSize& givenClient)
+    FrameFit(QWidget* window, QRect stored, QMargins assumed, QRect& shown, QSize& givenClient)
         : QObject(window),
           window_(window),
-          outer_(outer),
+          stored_(stored),
           assumed_(assumed),
+          shown_(shown),
           givenClient_(givenClient) {
         window->windowHandle()->installEventFilter(this);
     }
@@ -56,14 +75,12 @@ protected:
         if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
             const QMargins frame = window_->windowHandle()->frameMargins();
             if (frame != assumed_ && !window_->isMaximized() && !window_->isFullScreen()) {
-                window_->setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-                givenClient_ = outer_.size().shrunkBy(frame);
-                window_->resize(givenClient_);
+                shown_ = shownFor(stored_, frame);
+                giveSize(*window_, shown_, frame, givenClient_);
                 // Resized on the screen, the window is moved by its client area; its frame's
                 // corner is put back where it belongs.
                 if (windowPlacesKnown()) {
-                    window_->windowHandle()->setFramePosition(
-                        reachablePlace(outer_, frame.top(), screenWorkAreas()));
+                    window_->windowHandle()->setFramePosition(shown_.topLeft());
                 }
             }
             watched->removeEventFilter(this);
@@ -74,16 +91,16 @@ protected:
 
 private:
     QWidget* window_;
-    QRect outer_;
+    QRect stored_;
     QMargins assumed_;
+    QRect& shown_;
     QSize& givenClient_;
 };
 
 // Stored places and sizes are used as they are, within what a window can have: a place within
 // the X window system's coordinates (signed 16 bits; Qt limits a window's place on X to this
-// range too), so no sum of a place and a size overflows, and a size no larger than the
-// desktop (the system limits a window's size to about that much, and a larger one would only
-// ask for a backing store the size of the stored number).
+// range too), and a size no larger, so that no sum of a place and a size overflows. The window
+// is shown no larger than its work area in any case (shownFor).
 constexpr int kFarthestPlace = 32767;
 
 QPoint placeWithinRange(int left, int top) {
@@ -91,22 +108,23 @@ QPoint placeWithinRange(int left, int top) {
             std::clamp(top, -kFarthestPlace, kFarthestPlace)};
 }
 
-QSize sizeWithinDesktop(int width, int height) {
-    QSize largest(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        largest = screen->virtualSize().expandedTo(kMinimumOuterSize);
-    }
-    return QSize(std::clamp(width, kMinimumOuterSize.width(), largest.width()),
-                 std::clamp(height, kMinimumOuterSize.height(), largest.height()));
+QSize sizeWithinRange(QSize size) {
+    return size.boundedTo(QSize(kFarthestPlace, kFarthestPlace));
 }
 
-// Whether two sizes are the same as far as the screen's pixels tell: scaled by a fraction
-// (150 %), a size goes to the screen's pixels and back rounded, a pixel either way.
-bool sameSizeInScaledPixels(const QWidget& window, QSize a, QSize b) {
+// Whether two sizes or places are the same as far as the screen's pixels tell: scaled by a
+// fraction (150 %), a length goes to the screen's pixels and back rounded, a pixel either way.
+bool sameInScaledPixels(const QWidget& window, int dx, int dy) {
     const qreal ratio =
         window.windowHandle() != nullptr ? window.windowHandle()->devicePixelRatio() : 1.0;
     const int slack = std::floor(ratio) == ratio ? 0 : 1;
-    return std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+    return std::abs(dx) <= slack && std::abs(dy) <= slack;
+}
+bool sameSizeInScaledPixels(const QWidget& window, QSize a, QSize b) {
+    return sameInScaledPixels(window, a.width() - b.width(), a.height() - b.height());
+}
+bool samePlaceInScaledPixels(const QWidget& window, QPoint a, QPoint b) {
+    return sameInScaledPixels(window, a.x() - b.x(), a.y() - b.y());
 }
 
 // A stored item of a three-item radio group: above 2 counts as 2, below -1 as -1 (none).
@@ -128,34 +146,28 @@ void TForm1::readSettings() {
     storedPlace_ = QPoint(left, top);
     const int height = ini.readInteger(kForm, u"Height", 300);
     const int width = ini.readInteger(kForm, u"Width", 480);
-    storedOuter_ = sizeWithinDesktop(width, height);
-    QPoint corner = placeWithinRange(left, top);
-    if (windowPlacesKnown()) {
-        corner = reachablePlace(QRect(corner, storedOuter_), 0, screenWorkAreas());
-    }
-    move(corner);
+    storedOuter_ = QSize(width, height).expandedTo(kMinimumOuterSize);
+    const QRect stored(placeWithinRange(left, top), sizeWithinRange(storedOuter_));
+    shownOuter_ = shownFor(stored, QMargins());
+    move(shownOuter_.topLeft());
     // Sized too before it exists, for the frame it is thought to have then (none): a window
     // that exists and is moved or resized is placed by its client area from then on, which
     // would show it a title bar's height too low until FrameFit puts it right, and leave it
     // there when FrameFit meets a frame Qt has not yet learnt.
-    setMinimumSize(kMinimumOuterSize);
-    givenClient_ = storedOuter_;
-    resize(givenClient_);
+    giveSize(*this, shownOuter_, QMargins(), givenClient_);
 
     // The window exists from here on; its frame is known now wherever the platform can tell
     // it before the window is shown, else once it is (FrameFit).
     winId();
     const QMargins frame = windowHandle()->frameMargins();
     if (!frame.isNull()) {
-        setMinimumSize(kMinimumOuterSize.shrunkBy(frame));
-        givenClient_ = storedOuter_.shrunkBy(frame);
-        resize(givenClient_);
+        shownOuter_ = shownFor(stored, frame);
+        giveSize(*this, shownOuter_, frame, givenClient_);
         if (windowPlacesKnown()) {
-            corner = reachablePlace(QRect(corner, storedOuter_), frame.top(), screenWorkAreas());
-            windowHandle()->setFramePosition(corner);
+            windowHandle()->setFramePosition(shownOuter_.topLeft());
         }
     }
-    new FrameFit(this, QRect(corner, storedOuter_), frame, givenClient_);
+    new FrameFit(this, stored, frame, shownOuter_, givenClient_);
 
     // Choosing another item of a group clicks it, which runs NoPosClick; NoPos comes first,
     // so the header and footer edits follow the stored position.
@@ -189,8 +201,15 @@ void TForm1::writeSettings() {
     } else if (isMaximized() && screen() != nullptr) {
         outer = screen()->availableGeometry();
     }
-    // Not resized since it was given its stored size: that size, exactly as read.
+    // Not resized since it was given its stored size: that size, exactly as read, also where
+    // the window was shown smaller to fit its work area. Shown so and not moved either, it
+    // stores the place as read too: the next start, on a larger screen or at a smaller scale,
+    // shows the window as the user left it.
     if (!isMaximized() && sameSizeInScaledPixels(*this, client, givenClient_)) {
+        if (shownOuter_.size() != storedOuter_ &&
+            samePlaceInScaledPixels(*this, outer.topLeft(), shownOuter_.topLeft())) {
+            outer.moveTopLeft(storedPlace_);
+        }
         outer.setSize(storedOuter_);
     }
     // The place as read, where the platform cannot tell it (the size it can).

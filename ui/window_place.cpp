@@ -28,27 +28,55 @@ int fitInto(int place, int length, int low, int high) {
     return std::max(low, std::min(place, high + 1 - length));
 }
 
-}  // namespace
+// The work area the window comes to lie on: the first that holds its title bar within reach,
+// else the one nearest to it; none without areas.
+struct AreaFound {
+    const QRect* area = nullptr;
+    bool reachable = false;
+};
 
-QPoint reachablePlace(const QRect& outer, int titleBar, const QList<QRect>& workAreas) {
+AreaFound areaFor(const QRect& outer, int titleBar, const QList<QRect>& workAreas) {
     const QRect bar(outer.topLeft(), QSize(outer.width(), std::max(titleBar, 1)));
-    const QRect* nearest = nullptr;
+    AreaFound found;
     long long nearestDistance = std::numeric_limits<long long>::max();
     for (const QRect& area : workAreas) {
         if (reachableOn(bar, area)) {
-            return outer.topLeft();
+            return {&area, true};
         }
         const long long distance = distanceSquared(bar.center(), area);
         if (distance < nearestDistance) {
             nearestDistance = distance;
-            nearest = &area;
+            found.area = &area;
         }
     }
-    if (nearest == nullptr) {
+    return found;
+}
+
+QPoint fittedInto(const QRect& outer, const QRect& area) {
+    return {fitInto(outer.left(), outer.width(), area.left(), area.right()),
+            fitInto(outer.top(), outer.height(), area.top(), area.bottom())};
+}
+
+}  // namespace
+
+QPoint reachablePlace(const QRect& outer, int titleBar, const QList<QRect>& workAreas) {
+    const AreaFound found = areaFor(outer, titleBar, workAreas);
+    if (found.area == nullptr || found.reachable) {
         return outer.topLeft();
     }
-    return {fitInto(outer.left(), outer.width(), nearest->left(), nearest->right()),
-            fitInto(outer.top(), outer.height(), nearest->top(), nearest->bottom())};
+    return fittedInto(outer, *found.area);
+}
+
+QRect shownOuter(const QRect& outer, int titleBar, const QList<QRect>& workAreas) {
+    const AreaFound found = areaFor(outer, titleBar, workAreas);
+    if (found.area == nullptr) {
+        return outer;
+    }
+    const QRect fitting(outer.topLeft(), outer.size().boundedTo(found.area->size()));
+    if (fitting.size() == outer.size()) {
+        return {reachablePlace(outer, titleBar, workAreas), outer.size()};
+    }
+    return {fittedInto(fitting, *found.area), fitting.size()};
 }
 
 QList<QRect> screenWorkAreas() {

@@ -1,4 +1,5 @@
-// Where a window with a stored place may stand: anywhere its title bar can still be reached.
+// Where a window with a stored place may stand: anywhere its title bar can still be reached,
+// and never larger than the work area it comes to lie on.
 //
 // A window whose title bar lies on a screen's work area (its whole height, and at least
 // kTitleBarGrip pixels of its width, or all of it when narrower) stays where it was stored,
@@ -6,6 +7,11 @@
 // that is no longer attached) it is brought back into the work area nearest to its title bar:
 // moved, not resized, by as little as makes the whole window fit, its top-left corner first
 // where it is larger than the area.
+//
+// A window larger than that work area (a size stored at 100 % and read at 200 %) is shown as
+// large as the area in that direction and moved as little as makes it lie wholly inside:
+//
+//   stored (30, 20) 560 x 625, work area (0, 0) 640 x 450   ->  shown (30, 0) 560 x 450
 #pragma once
 
 #include <QList>
@@ -20,6 +26,11 @@ inline constexpr int kTitleBarGrip = 40;
 // above its client area (at least one pixel row counts, for a frame not yet known). No work
 // area leaves the place as it is.
 QPoint reachablePlace(const QRect& outer, int titleBar, const QList<QRect>& workAreas);
+
+// The outer rectangle the window is shown with: reachablePlace with the window's size, or
+// where the size is larger than the work area the window comes to lie on, that size made to
+// fit and the window moved into the area. No work area leaves `outer` as it is.
+QRect shownOuter(const QRect& outer, int titleBar, const QList<QRect>& workAreas);
 
 // The work areas of the screens attached now.
 QList<QRect> screenWorkAreas();

@@ -15,11 +15,11 @@
 namespace numora {
 namespace {
 
-TEST(AboutBoxPosition, CentresOverTheOwnerAndKeepsTheLeftAndTopEdgesOnTheDesktop) {
+TEST(AboutBoxPosition, CentresOverTheOwnerAndKeepsTheBoxInsideTheWorkArea) {
     struct Case {
         QRect owner;
         QSize box;
-        QRect desktop;
+        QRect workArea;
         QPoint expected;
     };
     const Case cases[] = {
@@ -27,13 +27,15 @@ TEST(AboutBoxPosition, CentresOverTheOwnerAndKeepsTheLeftAndTopEdgesOnTheDesktop
         {{-200, -100, 400, 300}, {249, 118}, {0, 0, 1920, 1080}, {0, 0}},
         {{-300, 500, 400, 300}, {249, 118}, {0, 0, 1920, 1080}, {0, 591}},
         {{700, -250, 400, 300}, {249, 118}, {0, 0, 1920, 1080}, {775, 0}},
-        // past the right and bottom edges nothing moves it back
-        {{1800, 1000, 400, 300}, {249, 118}, {0, 0, 1920, 1080}, {1875, 1091}},
+        // past the right and bottom edges: moved back in
+        {{1800, 1000, 400, 300}, {249, 118}, {0, 0, 1920, 1080}, {1671, 962}},
+        // 1280 x 900 at 200 %, the owner partly off its right edge
+        {{400, 100, 480, 400}, {251, 141}, {0, 0, 640, 450}, {389, 229}},
         // a desktop whose left screen lies at negative coordinates
         {{-1500, 100, 400, 300}, {249, 118}, {-1280, 0, 3200, 1080}, {-1280, 191}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(aboutBoxPosition(c.owner, c.box, c.desktop), c.expected) << c.owner.x();
+        EXPECT_EQ(aboutBoxPosition(c.owner, c.box, c.workArea), c.expected) << c.owner.x();
     }
 }
 

@@ -77,15 +77,18 @@ protected:
     }
 
     // A window started from the stored `ini` stands at `outer` (Top, Left, Height, Width), and
-    // closing it writes that place back with the default choices.
-    void expectPlacedAndWrittenBack(const char* ini, const std::vector<int>& outer) const {
+    // closing it writes `written` back (that place, when empty) with the default choices.
+    void expectPlacedAndWrittenBack(const char* ini, const std::vector<int>& outer,
+                                    std::vector<int> written = {}) const {
         SCOPED_TRACE(ini);
         put("taro.ini", ini);
         TForm1 window;
         showAndWait(window);
         EXPECT_EQ(outerOf(window), outer);
         window.close();
-        std::vector<int> written = outer;
+        if (written.empty()) {
+            written = outer;
+        }
         written.insert(written.end(), {1, 0, 0, 0});
         EXPECT_EQ(stored("taro.ini"), written);
     }
@@ -143,31 +146,68 @@ TEST_F(SettingsWindow, StoredPlaceAndSizeAreAppliedAndWrittenBack) {
     }
 }
 
-// Extreme stored values: sizes stay within the desktop, as the system limits a window's size;
-// a place whose title bar would lie beyond every screen is brought back into the work area;
-// nothing crashes, and closing writes the window as it stood.
+// Extreme stored values: a size larger than the work area is shown as large as the area, the
+// window inside it; a place whose title bar would lie beyond every screen is brought back into
+// the work area; nothing crashes. Closing writes the window as it stood, but a size made to fit
+// and not changed since goes back as it was read, with its place.
 TEST_F(SettingsWindow, ExtremeStoredValuesAreKeptWithinWhatAWindowCanHave) {
-    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int lowest = area.bottom() + 1 - 400;  // a window of the smallest size, brought back
     const int rightmost = area.right() + 1 - 480;
+    const int most = 2147483647;
     struct {
         const char* ini;
-        std::vector<int> outer;  // Top, Left, Height, Width
+        std::vector<int> outer;    // Top, Left, Height, Width
+        std::vector<int> written;  // the same as outer where empty
     } const cases[] = {
-        {"[Form]\nTop=2147483647\nLeft=2147483647\n", {lowest, rightmost, 400, 480}},
-        {"[Form]\nTop=0x7FFFFFFF\nLeft=$7FFFFFFF\n", {lowest, rightmost, 400, 480}},
+        {"[Form]\nTop=2147483647\nLeft=2147483647\n", {lowest, rightmost, 400, 480}, {}},
+        {"[Form]\nTop=0x7FFFFFFF\nLeft=$7FFFFFFF\n", {lowest, rightmost, 400, 480}, {}},
         {"[Form]\nHeight=2147483647\nWidth=2147483647\n",
-         {10, 10, desktop.height(), desktop.width()}},
-        {"[Form]\nHeight=-2147483648\nWidth=-2147483648\n", {10, 10, 400, 480}},
+         {area.top(), area.left(), area.height(), area.width()},
+         {10, 10, most, most}},
+        {"[Form]\nHeight=-2147483648\nWidth=-2147483648\n", {10, 10, 400, 480}, {}},
         {"[Form]\nTop=2147483647\nLeft=2147483647\nHeight=2147483647\nWidth=2147483647\n",
-         {area.top(), area.left(), desktop.height(), desktop.width()}},
-        {"[Form]\nTop=-2147483648\nLeft=-2147483648\n", {area.top(), area.left(), 400, 480}},
-        {"[Form]\nTop=$80000000\nLeft=-40000\n", {area.top(), area.left(), 400, 480}},
+         {area.top(), area.left(), area.height(), area.width()},
+         {most, most, most, most}},
+        {"[Form]\nTop=-2147483648\nLeft=-2147483648\n", {area.top(), area.left(), 400, 480}, {}},
+        {"[Form]\nTop=$80000000\nLeft=-40000\n", {area.top(), area.left(), 400, 480}, {}},
     };
     for (const auto& c : cases) {
-        expectPlacedAndWrittenBack(c.ini, c.outer);
+        expectPlacedAndWrittenBack(c.ini, c.outer, c.written);
     }
+}
+
+// A size too large for the work area (625 high stored, as on a screen at 100 %, read on one at
+// 200 %) is shown made to fit; the user's size is what the next start reads, unless the user
+// changes it. A window moved meanwhile stores its new place with that size.
+TEST_F(SettingsWindow, ASizeMadeToFitTheScreenIsNotWrittenBackUnlessTheUserResizes) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int tall = area.height() + 225;
+    const std::string ini = "[Form]\nTop=20\nLeft=30\nHeight=" + std::to_string(tall) +
+                            "\nWidth=560\n";
+    expectPlacedAndWrittenBack(ini.c_str(), {area.top(), 30, area.height(), 560},
+                               {20, 30, tall, 560});
+
+    put("taro.ini", ini);
+    {
+        TForm1 window;
+        showAndWait(window);
+        window.move(window.pos() + QPoint(40, 0));
+        QTest::qWait(20);
+        window.close();
+    }
+    EXPECT_EQ(stored("taro.ini"), (std::vector<int>{area.top(), 70, tall, 560, 1, 0, 0, 0}));
+
+    put("taro.ini", ini);
+    {
+        TForm1 window;
+        showAndWait(window);
+        window.resize(window.size() - QSize(0, 50));
+        QTest::qWait(20);
+        window.close();
+    }
+    EXPECT_EQ(stored("taro.ini"),
+              (std::vector<int>{area.top(), 30, area.height() - 50, 560, 1, 0, 0, 0}));
 }
 
 // The title bar is never placed off every screen: a window stored above the screen comes
