@@ -104,16 +104,17 @@ void stop(pid_t pid) {
 // The X server and its window manager, shared by the suite.
 class Desktop {
 public:
-    // Starts both; an empty text when they run, else what went wrong.
-    std::string start() {
+    // Starts both, the screen `screen` ("1280x1024x24": width, height and depth); an empty
+    // text when they run, else what went wrong.
+    std::string start(const std::string& screen = "1280x1024x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             return "no pipe";
         }
         // Xvfb picks a free display itself and writes its number to the descriptor.
-        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                       "-nolisten", "tcp"},
-                      {});
+        xvfb_ = spawn(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+            {});
         ::close(fds[1]);
         if (xvfb_ < 0) {
             ::close(fds[0]);
@@ -211,6 +212,16 @@ public:
         std::free(geometry);
         std::free(place);
         return outer;
+    }
+
+    // The work area the window manager announces (_NET_WORKAREA of the first desktop).
+    std::optional<Outer> workArea() {
+        const auto area = property(root_, "_NET_WORKAREA");
+        if (area.size() < 4) {
+            return std::nullopt;
+        }
+        return Outer{static_cast<int>(area[0]), static_cast<int>(area[1]),
+                     static_cast<int>(area[2]), static_cast<int>(area[3])};
     }
 
     bool isMaximised(xcb_window_t window) {
@@ -412,6 +423,70 @@ TEST_F(WindowPlace, UnderScalingAWindowNotResizedKeepsItsStoredSize) {
         const xcb_window_t window = start({scaling});
         closeAndWait(window);
         EXPECT_EQ(stored(), (Outer{200, 100, 563, 451}));
+    }
+}
+
+bool inside(const Outer& window, const Outer& area) {
+    return window.left >= area.left && window.top >= area.top &&
+           window.left + window.width <= area.left + area.width &&
+           window.top + window.height <= area.top + area.height;
+}
+
+// A screen of 1280 x 900, at 100 % and at 200 % (a work area of 640 x 450 in the program's
+// pixels, smaller than a size stored at 100 %).
+class WindowPlaceOnALowScreen : public WindowPlace {
+protected:
+    static void SetUpTestSuite() {
+        desktop_ = new Desktop;
+        startError_ = desktop_->start("1280x900x24");
+    }
+
+    Outer area() {
+        const std::optional<Outer> announced = desktop_->workArea();
+        EXPECT_TRUE(announced.has_value()) << "no _NET_WORKAREA";
+        return announced.value_or(Outer{0, 0, 1280, 900});
+    }
+};
+
+TEST_F(WindowPlaceOnALowScreen, AFirstStartIsInsideTheWorkAreaAtEveryScale) {
+    for (const char* scaling : {"QT_SCALE_FACTOR=1", "QT_SCALE_FACTOR=2"}) {
+        SCOPED_TRACE(scaling);
+        fs::remove(ini_);
+        const xcb_window_t window = start({scaling});
+        const Outer shown = settle(window);
+        EXPECT_TRUE(inside(shown, area())) << shown << " in " << area();
+        closeAndWait(window);
+        EXPECT_EQ(stored(), (Outer{10, 10, 480, 400}));
+    }
+}
+
+// 625 pixels high fits the screen at 100 %; at 200 % the window is shown as high as the work
+// area, and closing it without a resize leaves the file as the user left it, size and place.
+TEST_F(WindowPlaceOnALowScreen, AStoredSizeTooLargeAt200PercentIsShownToFitAndKept) {
+    const std::string file =
+        "[Form]\nTop=20\nLeft=30\nHeight=625\nWidth=560\nActivePageIndex=0\n\n"
+        "[Option]\nNumber Position=1\nDigit Number=0\nCharacter Size=0\n";
+    struct {
+        const char* scaling;
+        int scale;
+    } const runs[] = {{"QT_SCALE_FACTOR=1", 1}, {"QT_SCALE_FACTOR=2", 2}, {"QT_SCALE_FACTOR=2", 2}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.scaling);
+        std::ofstream(ini_, std::ios::binary) << file;
+        const xcb_window_t window = start({run.scaling});
+        const Outer shown = settle(window);
+        const Outer work = area();
+        EXPECT_TRUE(inside(shown, work)) << shown << " in " << work;
+        if (run.scale == 1) {
+            EXPECT_EQ(shown, (Outer{30, 20, 560, 625}));
+        } else {
+            // The frame's widths in the screen's pixels are odd (openbox: 1, 1, 20, 5), and
+            // taken to the program's pixels they round: a few screen pixels either way.
+            EXPECT_NEAR(shown.height, work.height, 4) << "as high as the work area";
+            EXPECT_NEAR(shown.width, 2 * 560, 4);
+        }
+        closeAndWait(window);
+        EXPECT_EQ(contents(ini_), file);
     }
 }
 
