@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -56,7 +57,7 @@ void stop(pid_t& pid) {
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(std::string screen) : screen_(std::move(screen)) {
     char folder[] = "/tmp/numora-x-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         error_ = std::string("cannot make a folder: ") + std::strerror(errno);
@@ -85,8 +86,8 @@ bool XSession::startServer() {
         return false;
     }
     fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-                     "1280x1024x24", "-nolisten", "tcp"},
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", screen_,
+                     "-nolisten", "tcp"},
                     environ, error_);
     close(pipeEnds[1]);
     std::string number;

@@ -19,7 +19,8 @@ namespace numora::testing {
 
 class XSession {
 public:
-    XSession();
+    // `screen`: the screen's width, height and depth, as Xvfb takes them.
+    explicit XSession(std::string screen = "1280x1024x24");
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -32,6 +33,7 @@ private:
     bool startServer();
     bool startWindowManager();
 
+    std::string screen_;
     std::string display_;
     std::string error_;
     std::string folder_;  // for openbox's sign that it is up
