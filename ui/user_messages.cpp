@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <utility>
 
 #include "core/name_rules.h"
 #include "platform/process_info.h"
+#include "ui/dialog_place.h"
 #include "ui/qt_text.h"
 
 namespace numora {
@@ -27,7 +27,7 @@ ModalHook& modalHook() {
 }
 
 // Where a message box stands: in the middle of its screen's work area, or centred over the
-// window that owns it (kept within that window's screen).
+// window that owns it; either way inside that screen's work area.
 enum class CentreOf { Screen, Owner };
 
 // A message box placed by its outer rectangle once its size is known. A window manager tells
@@ -78,15 +78,10 @@ private:
         }
         const QSize outer = size().grownBy(frame);
         const QRect area = screen->availableGeometry();
-        const QPoint centre =
-            ownerWindow != nullptr ? ownerWindow->frameGeometry().center() : area.center();
-        QPoint corner = centre - QPoint(outer.width() / 2, outer.height() / 2);
-        if (ownerWindow != nullptr) {
-            corner.setX(
-                std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
-            corner.setY(
-                std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
-        }
+        const QRect over = ownerWindow != nullptr ? ownerWindow->frameGeometry() : area;
+        // The box keeps its size; only the place is taken, inside the work area as every
+        // dialog's (dialog_place.h).
+        const QPoint corner = placedOver(outer, QMargins(), over, area).topLeft();
         // A window's place is its frame's corner; while its frame is not known, Qt takes the
         // point for the corner of the client area.
         move(known.isNull() ? corner + QPoint(frame.left(), frame.top()) : corner);
