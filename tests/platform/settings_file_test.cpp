@@ -83,15 +83,17 @@ TEST(SettingsFile, AFailedWriteRaisesTheErrorWithThePath) {
 // value (32, little-endian), the rest is the file. The file's [Form] already says Top=32, and
 // its last line is a tab without a line end, which a write once dropped (127 bytes became 126).
 TEST(SettingsFile, AWriteKeepsEveryLineOfAFileFoundByFuzzing) {
-    const QByteArray input = QByteArray::fromBase64(
-        "ACAAAABbRm9ybQ1pbnQKY28Nb268XQpUb3K8XQpUbwoNDVRvcD0zMgoAb3JUb3A9DWQKMO4NDQ0NDQ0NDQ0NDQ31"
-        "DQ0KDQ0KDQ0NDQ1lbnoADQ0NDQ0NMDUKDQ1vbrxdClRvcrxdClRvCg0NVG9wPTA1Cg0Nb25FovWrb3K8XQpUbwoJ");
-    ASSERT_EQ(input.size(), 132);
+    const std::string input =
+        QByteArray::fromBase64(
+            "ACAAAABbRm9ybQ1pbnQKY28Nb268XQpUb3K8XQpUbwoNDVRvcD0zMgoAb3JUb3A9DWQKMO4NDQ0NDQ0NDQ0NDQ31"
+            "DQ0KDQ0KDQ0NDQ1lbnoADQ0NDQ0NMDUKDQ1vbrxdClRvcrxdClRvCg0NVG9wPTA1Cg0Nb25FovWrb3K8XQpUbwoJ")
+            .toStdString();
+    ASSERT_EQ(input.size(), 132u);
     ASSERT_EQ(input[0], 0);
     std::int32_t value = 0;
-    std::memcpy(&value, input.constData() + 1, sizeof value);
+    std::memcpy(&value, input.data() + 1, sizeof value);
     ASSERT_EQ(value, 32);
-    const std::string before(input.constData() + 5, input.size() - 5);
+    const std::string before = input.substr(5);
     ASSERT_EQ(before.size(), 127u);
     ASSERT_TRUE(before.ends_with("\n\t"));
 
