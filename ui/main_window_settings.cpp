@@ -201,25 +201,29 @@ void TForm1::writeSettings() {
     } else if (isMaximized() && screen() != nullptr) {
         outer = screen()->availableGeometry();
     }
+    // Place and size apart: as read they may be any 32-bit values, whose sum a rectangle
+    // could not hold.
+    QPoint place = outer.topLeft();
+    QSize extent = outer.size();
     // Not resized since it was given its stored size: that size, exactly as read, also where
     // the window was shown smaller to fit its work area. Shown so and not moved either, it
     // stores the place as read too: the next start, on a larger screen or at a smaller scale,
     // shows the window as the user left it.
     if (!isMaximized() && sameSizeInScaledPixels(*this, client, givenClient_)) {
         if (shownOuter_.size() != storedOuter_ &&
-            samePlaceInScaledPixels(*this, outer.topLeft(), shownOuter_.topLeft())) {
-            outer.moveTopLeft(storedPlace_);
+            samePlaceInScaledPixels(*this, place, shownOuter_.topLeft())) {
+            place = storedPlace_;
         }
-        outer.setSize(storedOuter_);
+        extent = storedOuter_;
     }
     // The place as read, where the platform cannot tell it (the size it can).
     if (!windowPlacesKnown()) {
-        outer.moveTopLeft(storedPlace_);
+        place = storedPlace_;
     }
-    ini.writeInteger(kForm, u"Top", outer.top());
-    ini.writeInteger(kForm, u"Left", outer.left());
-    ini.writeInteger(kForm, u"Height", outer.height());
-    ini.writeInteger(kForm, u"Width", outer.width());
+    ini.writeInteger(kForm, u"Top", place.y());
+    ini.writeInteger(kForm, u"Left", place.x());
+    ini.writeInteger(kForm, u"Height", extent.height());
+    ini.writeInteger(kForm, u"Width", extent.width());
 
     ini.writeInteger(kOption, u"Number Position", NoPos->itemIndex());
     ini.writeInteger(kOption, u"Digit Number", DigitNum->currentIndex());
