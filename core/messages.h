@@ -9,6 +9,9 @@ inline constexpr char16_t kBadStartNumber[] = u"\r\n連番開始番号に0以上
 inline constexpr char16_t kEmptySearchText[] = u"置換したい文字列に入力してください";
 inline constexpr char16_t kUpdateFirst[] =
     u"\r\n更新ボタンを押してファイル名を決定してから、もう一度変換ボタンを押してください。";
+// The tooltip of the new names while they are out of date (see core/preview_state.h).
+inline constexpr char16_t kPreviewStale[] =
+    u"入力が変わりました。更新を押すと変換後の名前を作り直します";
 inline constexpr char16_t kConvertFailed[] = u"ファイル名の変換に失敗したファイルがあります";
 inline constexpr char16_t kHelpNotFoundHead[] = u"ヘルプファイル";
 inline constexpr char16_t kHelpNotFoundTail[] = u"が見つかりません";

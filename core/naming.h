@@ -22,6 +22,7 @@ namespace numora {
 struct FinishOptions {
     Text extensionText;  // ExtStr, as typed; empty keeps each path's own extension part
     int caseChoice = 0;  // CharSizes: 0 no change, 1 all lower case, 2 all upper case, -1 none
+    friend bool operator==(const FinishOptions&, const FinishOptions&) = default;
 };
 
 // Serial-number mode (ContNumTab).
@@ -31,6 +32,7 @@ struct SerialOptions {
     int numberPosition = 1;       // NoPos: 0 head, 1 middle, 2 end, -1 when none is chosen
     Text header;                  // HeaderStr, blanks included
     Text footer;                  // FooterStr, blanks included
+    friend bool operator==(const SerialOptions&, const SerialOptions&) = default;
 };
 
 // Replacement mode (ReplaceTab). The search text matches any part of a name that is

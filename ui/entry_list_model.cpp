@@ -7,6 +7,7 @@
 
 #include "core/convert_marks.h"
 #include "core/list_commands.h"
+#include "core/messages.h"
 #include "ui/entry_marks.h"
 #include "ui/qt_text.h"
 
@@ -39,6 +40,9 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     }
     const auto i = static_cast<std::size_t>(index.row());
     const Row& row = list_.row(i);
+    if (role == kPreviewStaleRole) {
+        return index.column() == 1 && preview_.stale();
+    }
     if (role == Qt::DisplayRole) {
         return toQString(index.column() == 0 ? row.presentName : row.newName);
     }
@@ -63,6 +67,9 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     if (will != nullptr) {
         lines << markText(*will, MarkTense::Will, row, list_.path(i));
     }
+    if (preview_.stale()) {
+        lines << toQString(messages::kPreviewStale);
+    }
     return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
 }
 
@@ -82,7 +89,14 @@ int EntryListModel::firstMarkedRow() const {
 }
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        return section == 1 && preview_.stale() ? QVariant(toQString(messages::kPreviewStale))
+                                                : QVariant();
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     switch (section) {
@@ -107,38 +121,85 @@ RowHooks EntryListModel::insertHooks() {
             [this](RowRange) { endInsertRows(); }};
 }
 
+// New rows come without new names, and in serial-number mode their number changes the width
+// of every number: the names shown no longer cover the list.
 IntakeResult EntryListModel::appendTaken(std::vector<Text> paths) {
     forecast_->forget();
-    return numora::appendTaken(list_, std::move(paths), insertHooks());
+    const bool wasStale = preview_.stale();
+    const IntakeResult taken = numora::appendTaken(list_, std::move(paths), insertHooks());
+    listChangedIf(taken.rowsAfter != taken.rowsBefore);
+    announcePreview(wasStale);
+    return taken;
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
     forecast_->forget();
-    return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
+    const bool wasStale = preview_.stale();
+    const IntakeResult taken =
+        numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
+    listChangedIf(taken.rowsAfter != taken.rowsBefore);
+    announcePreview(wasStale);
+    return taken;
+}
+
+void EntryListModel::listChangedIf(bool changed) {
+    if (changed) {
+        preview_.listChanged();
+    }
+}
+
+void EntryListModel::updateInputsAre(const UpdateInputs& now) {
+    const bool wasStale = preview_.stale();
+    preview_.inputsAre(now);
+    announcePreview(wasStale);
+}
+
+// The new-name column and its header, when the preview has just gone out of date or become
+// current again. One announcement of the whole column: the view repaints what it shows.
+void EntryListModel::announcePreview(bool wasStale) {
+    if (preview_.stale() == wasStale) {
+        return;
+    }
+    if (!list_.empty()) {
+        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
+                         {kPreviewStaleRole, Qt::ToolTipRole});
+    }
+    emit headerDataChanged(Qt::Horizontal, 1, 1);
 }
 
 // Update rewrites the new name of every row (which drops the marks of rows whose new name
-// changed) and starts a forecast; a refused Update changes none.
-NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome) {
-    if (outcome == NamingOutcome::Named && !list_.empty()) {
+// changed), starts a forecast, and makes the names shown current; a refused Update changes
+// none of that.
+NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome, const UpdateInputs& inputs) {
+    if (outcome != NamingOutcome::Named) {
+        return outcome;
+    }
+    const bool wasStale = preview_.stale();
+    if (list_.empty()) {
+        preview_.forget();
+    } else {
+        preview_.made(inputs);
         forecast_->start();
         emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
                          {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
     }
+    announcePreview(wasStale);
     return outcome;
 }
 
-NamingOutcome EntryListModel::makeContNumNames(const SerialOptions& serial,
-                                               const FinishOptions& finish,
+NamingOutcome EntryListModel::makeContNumNames(const UpdateInputs& inputs,
                                                const CaseMapper& caseMapper) {
-    return announceNewNames(MakeContNumNames(list_, serial, finish, caseMapper, 0));
+    return announceNewNames(
+        MakeContNumNames(list_, inputs.serial, inputs.finish, caseMapper, 0), inputs);
 }
 
-NamingOutcome EntryListModel::makeReplaceNames(const ReplaceOptions& replace,
-                                               const FinishOptions& finish,
+NamingOutcome EntryListModel::makeReplaceNames(const UpdateInputs& inputs,
+                                               const Normalizer& normalizer,
                                                const CaseMapper& caseMapper) {
-    return announceNewNames(MakeReplaceNames(list_, replace, finish, caseMapper, 0));
+    const ReplaceOptions replace{inputs.search, inputs.replacement, inputs.ignoreCase, normalizer};
+    return announceNewNames(MakeReplaceNames(list_, replace, inputs.finish, caseMapper, 0),
+                            inputs);
 }
 
 // The forecast spoke of the list before the run: it stops, so that no answer of it comes
@@ -201,9 +262,12 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
 
 void EntryListModel::clearAll() {
     forecast_->forget();
+    const bool wasStale = preview_.stale();
     beginResetModel();
     numora::clearAll(list_);
+    preview_.forget();
     endResetModel();
+    announcePreview(wasStale);
 }
 
 // A few runs are removed one by one as the command removes them. Many runs are removed
@@ -216,7 +280,15 @@ void EntryListModel::clearAll() {
 void EntryListModel::deleteSelected() {
     const bool forecasting = forecast_->running();
     forecast_->forget();
+    const bool wasStale = preview_.stale();
+    const std::size_t before = list_.size();
     removeSelectedRows();
+    if (list_.empty()) {
+        preview_.forget();
+    } else {
+        listChangedIf(list_.size() != before);
+    }
+    announcePreview(wasStale);
     if (forecasting) {
         forecast_->start();
     }
@@ -319,24 +391,30 @@ void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
     changePersistentIndexList(before, after);
 }
 
-void EntryListModel::moveUp() {
-    announceMoves(numora::moveUp(list_));
+// The moved rows carry their new names, whose numbers (serial-number mode) and duplicate
+// suffixes were given in the order before.
+void EntryListModel::announceMovesOf(const std::vector<RowMove>& moves) {
+    const bool wasStale = preview_.stale();
+    announceMoves(moves);
+    listChangedIf(!moves.empty());
+    announcePreview(wasStale);
     forecast_->restartIfRunning();
+}
+
+void EntryListModel::moveUp() {
+    announceMovesOf(numora::moveUp(list_));
 }
 
 void EntryListModel::moveDown() {
-    announceMoves(numora::moveDown(list_));
-    forecast_->restartIfRunning();
+    announceMovesOf(numora::moveDown(list_));
 }
 
 void EntryListModel::moveToTop() {
-    announceMoves(numora::moveToTop(list_));
-    forecast_->restartIfRunning();
+    announceMovesOf(numora::moveToTop(list_));
 }
 
 void EntryListModel::moveToBottom() {
-    announceMoves(numora::moveToBottom(list_));
-    forecast_->restartIfRunning();
+    announceMovesOf(numora::moveToBottom(list_));
 }
 
 void EntryListModel::sort(const Collator& collator) {
@@ -345,6 +423,11 @@ void EntryListModel::sort(const Collator& collator) {
     remapPersistentRows(
         [&newRowOf](int row) { return toRow(newRowOf[static_cast<std::size_t>(row)]); });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    const bool wasStale = preview_.stale();
+    std::size_t row = 0;
+    listChangedIf(!std::all_of(newRowOf.begin(), newRowOf.end(),
+                               [&row](std::size_t to) { return to == row++; }));
+    announcePreview(wasStale);
     forecast_->restartIfRunning();
 }
 

@@ -16,6 +16,15 @@
 // when its mark comes; data() only reads. Intake, Clear all and Convert end the forecast;
 // Undo, which leaves the new names as they were, starts one again.
 //
+// The preview (core/preview_state.h): from the moment an input of Update changes, or rows
+// move, come or go (when something did: a move that moves nothing, a sort that leaves the
+// order, an intake of nothing count for nothing), until Update runs again, the new-name
+// column is out of date. Its cells answer true under kPreviewStaleRole (the view draws them
+// greyed) and, like the column's header, carry a tooltip saying that Update makes them anew.
+// Clear all, and an Update or Delete selected that leaves no rows, leave nothing to be out
+// of date; Convert and Undo change nothing here. The column is announced only when that
+// state flips, so typing in an edit costs no work per row.
+//
 // The selected marks are part of the list (the list commands read and set them) but not of
 // the displayed data: the window keeps them in step with the view's selection.
 #pragma once
@@ -29,6 +38,7 @@
 #include "core/entry_list.h"
 #include "core/intake.h"
 #include "core/naming.h"
+#include "core/preview_state.h"
 #include "core/restore.h"
 #include "core/row_blocks.h"
 #include "core/services.h"
@@ -43,6 +53,8 @@ public:
     // Up to this many moved blocks or removed runs are announced one by one, more as one
     // change of layout.
     static constexpr std::size_t kMovesAnnouncedOneByOne = 64;
+    // Column 1's cells: whether the new name shown is out of date (a bool).
+    static constexpr int kPreviewStaleRole = Qt::UserRole + 1;
 
     explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
 
@@ -65,10 +77,13 @@ public:
     IntakeResult appendTaken(std::vector<Text> paths);
     IntakeResult commandLineIntake(std::vector<Text> parameters, const Collator& collator);
 
-    NamingOutcome makeContNumNames(const SerialOptions& serial, const FinishOptions& finish,
+    // Update in either mode, from the inputs of its mode; the new names are then current.
+    NamingOutcome makeContNumNames(const UpdateInputs& inputs, const CaseMapper& caseMapper);
+    NamingOutcome makeReplaceNames(const UpdateInputs& inputs, const Normalizer& normalizer,
                                    const CaseMapper& caseMapper);
-    NamingOutcome makeReplaceNames(const ReplaceOptions& replace, const FinishOptions& finish,
-                                   const CaseMapper& caseMapper);
+    // The inputs of Update as the controls hold them now (after each change of one).
+    void updateInputsAre(const UpdateInputs& now);
+    bool previewStale() const { return preview_.stale(); }
 
     // Convert run elsewhere (another thread) on the list's paths (convertPaths): convertStarts()
     // lends the list out (EntryList::PathLoan: any other change of it meanwhile stops the
@@ -99,13 +114,17 @@ private:
     void removeSelectedRows();
     std::size_t selectedRunCount() const;
     void announceMoves(const std::vector<RowMove>& moves);
+    void announceMovesOf(const std::vector<RowMove>& moves);
     template <typename RowAfter>
     void remapPersistentRows(RowAfter rowAfter);
-    NamingOutcome announceNewNames(NamingOutcome outcome);
+    NamingOutcome announceNewNames(NamingOutcome outcome, const UpdateInputs& inputs);
+    void listChangedIf(bool changed);
+    void announcePreview(bool wasStale);
     void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
     MarkForecast* forecast_;
+    PreviewState preview_;
 };
 
 }  // namespace numora

@@ -237,6 +237,7 @@ void TForm1::FormCreate() {
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::viewSelectionChanged);
     StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    watchUpdateInputs();
 
     readSettings();
     refreshUndo();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/entry_list.h"
+#include "core/preview_state.h"
 #include "core/restore.h"
 #include "core/text.h"
 #include "platform/icu_normalizer.h"
@@ -98,6 +99,11 @@ private:
     // The settings file (main_window_settings.cpp): read by FormCreate, written by FormClose.
     void readSettings();
     void writeSettings();
+
+    // What Update reads from the controls now (main_window_preview.cpp), and the watch that
+    // hands it to the model at each change.
+    UpdateInputs updateInputs() const;
+    void watchUpdateInputs();
 
     void setUpFonts();
     void setUpAnchors();

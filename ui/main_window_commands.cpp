@@ -42,17 +42,11 @@ void enableEdit(QLineEdit* edit, bool enabled) {
 // Update: serial-number mode when its tab is open, replacement mode otherwise (also when no
 // tab is open).
 void TForm1::Button1Click() {
-    const FinishOptions finish{toText(ExtStr->text()), CharSizes->itemIndex()};
-    NamingOutcome outcome;
-    if (PageControl1->activePageIndex() == PageControl1->indexOf(ContNumTab)) {
-        const SerialOptions serial{startNumberText(), DigitNum->currentIndex(), NoPos->itemIndex(),
-                                   toText(HeaderStr->text()), toText(FooterStr->text())};
-        outcome = model_->makeContNumNames(serial, finish, caseMapper_);
-    } else {
-        const ReplaceOptions replace{toText(ReplacingStr->text()), toText(ReplacedStr->text()),
-                                     RecogBigSmall->isChecked(), normalizer_};
-        outcome = model_->makeReplaceNames(replace, finish, caseMapper_);
-    }
+    const UpdateInputs inputs = updateInputs();  // the open tab decides the mode
+    const NamingOutcome outcome =
+        inputs.mode == UpdateInputs::Mode::Serial
+            ? model_->makeContNumNames(inputs, caseMapper_)
+            : model_->makeReplaceNames(inputs, normalizer_, caseMapper_);
     switch (outcome) {
         case NamingOutcome::Named:
             break;

@@ -15,6 +15,7 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
         if (noPage_) {
             showPages(true);
         }
+        emit activePageChanged();
     });
 }
 
@@ -32,9 +33,13 @@ void PageControl::setActivePageIndex(int index) {
 }
 
 void PageControl::showPages(bool on) {
+    const bool changed = noPage_ == on;
     noPage_ = !on;
     for (int i = 0; i < count(); ++i) {
         widget(i)->setVisible(on && i == currentIndex());
+    }
+    if (changed) {
+        emit activePageChanged();
     }
 }
 

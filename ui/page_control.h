@@ -18,6 +18,10 @@ public:
     // An index outside the pages leaves no page open.
     void setActivePageIndex(int index);
 
+signals:
+    // activePageIndex() may have changed: another page, or a page opened or closed.
+    void activePageChanged();
+
 private:
     void showPages(bool on);
 
