@@ -15,10 +15,24 @@ namespace numora {
 
 namespace {
 
-// Draws each cell as usual, then its right and bottom grid lines.
+// The frame of the current row: this wide, inside the row.
+constexpr int kFocusFrameWidth = 2;
+
+// Draws each cell as usual, then its right and bottom grid lines. A new name that is out of
+// date is drawn as a disabled cell is, in the palette's colours for disabled items.
 class GridDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(EntryListModel::kPreviewStaleRole).toBool()) {
+            option->state &= ~QStyle::State_Enabled;
+        }
+    }
+
+public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -75,6 +89,30 @@ void EntryListView::setModel(QAbstractItemModel* model) {
 void EntryListView::setEmptyHint(const QString& hint) {
     emptyHint_ = hint;
     viewport()->update();
+}
+
+// The current row of the focused list in a frame of the highlight colour, or, on a selected
+// row, which is filled with that colour, of the colour of highlighted text. Both come from the
+// palette, so the frame shows in light and dark palettes alike.
+void EntryListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (!hasFocus() || index.row() != currentIndex().row()) {
+        return;
+    }
+    const bool selected = selectionModel() != nullptr && selectionModel()->isRowSelected(index.row());
+    const QColor colour =
+        option.palette.color(QPalette::Active, selected ? QPalette::HighlightedText
+                                                        : QPalette::Highlight);
+    const QRect row(option.rect.left(), option.rect.top(),
+                    std::min(option.rect.width(), viewport()->width()), option.rect.height());
+    painter->save();
+    const int w = kFocusFrameWidth;
+    painter->fillRect(QRect(row.left(), row.top(), row.width(), w), colour);
+    painter->fillRect(QRect(row.left(), row.bottom() - w + 1, row.width(), w), colour);
+    painter->fillRect(QRect(row.left(), row.top(), w, row.height()), colour);
+    painter->fillRect(QRect(row.right() - w + 1, row.top(), w, row.height()), colour);
+    painter->restore();
 }
 
 void EntryListView::paintEvent(QPaintEvent* event) {

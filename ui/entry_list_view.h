@@ -1,6 +1,7 @@
 // The list of entries: a report-style view with grid lines, whole-row multiple selection,
 // no editing in place, and two columns that share its width equally (the first one takes
-// the odd pixel) whenever the list changes size.
+// the odd pixel) whenever the list changes size. While the list has the focus, its current
+// row stands in a frame two pixels wide, in the palette's highlight colour (see drawRow).
 //
 // After each paint the view tells which rows it painted (rowsShown): shown an EntryListModel,
 // it passes them on to the model's forecast of marks, which asks about those rows only (the
@@ -32,6 +33,8 @@ protected:
     // The client width changes with the view's size and when the scroll bar comes or goes.
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
 
 private:
     void shareColumns();
