@@ -1,5 +1,6 @@
 // The program's help viewer: a window with the help file's table of contents beside a page
 // view. Pages, style sheets and pictures are read straight out of the compiled help file.
+// Escape closes it.
 #pragma once
 
 #include <QTextBrowser>

@@ -13,6 +13,7 @@
 #include "platform/process_info.h"
 #include "ui/about_box.h"
 #include "ui/combo_box_accessibility.h"
+#include "ui/disabled_edit_look.h"
 #include "ui/entry_list_model.h"
 #include "ui/help_command.h"
 #include "ui/program_fonts.h"
@@ -36,6 +37,7 @@ TForm1::TForm1(std::vector<Text> parameters, QWidget* parent)
     setupUi(this);
     setUpFonts();
     setUpMenus();
+    setUpHelpKey();
     setUpAnchors();
     setUpTabOrder();
     setUpAccessibility();
@@ -237,6 +239,8 @@ void TForm1::FormCreate() {
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::viewSelectionChanged);
     StartNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    followPaletteWhenDisabled(HeaderStr);
+    followPaletteWhenDisabled(FooterStr);
     watchUpdateInputs();
 
     readSettings();
@@ -262,6 +266,17 @@ void TForm1::N1Click() {
 // ヘルプ: the help file beside the executable, in the help viewer.
 void TForm1::H1Click() {
     runHelpCommand(this, executablePath());
+}
+
+// F1 runs Help as ヘルプ(H) does, wherever the focus is in the window, as on every desktop.
+// H1 itself keeps no shortcut.
+void TForm1::setUpHelpKey() {
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("HelpKey"));
+    helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+    helpKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, H1, &QAction::trigger);
 }
 
 // バージョン情報: the About box.

@@ -110,6 +110,7 @@ private:
     void setUpTabOrder();
     void setUpAccessibility();
     void setUpMenus();
+    void setUpHelpKey();
     void connectHandlers();
     template <typename Handler>
     void deliver(Handler handler);

@@ -1,9 +1,6 @@
 // The window's commands: Update, Convert, the header and footer enabling, the start-number
 // check, the list commands, and the intake of a drop and of ファイルを追加.
-#include <QApplication>
-#include <QColor>
 #include <QItemSelectionModel>
-#include <QPalette>
 
 #include "core/messages.h"
 #include "core/raised_error.h"
@@ -21,23 +18,6 @@
 #include "ui/user_messages.h"
 
 namespace numora {
-
-namespace {
-
-// A disabled edit shows silver, its text (which it keeps) in dark grey so it stays readable;
-// an enabled one the colour of edit fields.
-void enableEdit(QLineEdit* edit, bool enabled) {
-    edit->setEnabled(enabled);
-    QPalette palette = edit->palette();
-    const QColor colour = enabled
-                              ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
-                              : QColor(192, 192, 192);
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
-    edit->setPalette(palette);
-}
-
-}  // namespace
 
 // Update: serial-number mode when its tab is open, replacement mode otherwise (also when no
 // tab is open).
@@ -94,8 +74,9 @@ QString TForm1::journalMessage(const char16_t* message) const {
 // the number at the head or in the middle; the edit of a text that is not used is disabled.
 void TForm1::NoPosClick() {
     const int position = NoPos->itemIndex();
-    enableEdit(HeaderStr, position == 1 || position == 2);
-    enableEdit(FooterStr, position != 2);
+    // Their colours follow the palette (ui/disabled_edit_look.h).
+    HeaderStr->setEnabled(position == 1 || position == 2);
+    FooterStr->setEnabled(position != 2);
 }
 
 // The text of 連番開始番号 as the start number rule reads it: digits, signs and spaces typed in
