@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "dark_palette.h"
 #include "ui/page_control.h"
 #include "ui/radio_group.h"
 #include "window_fixture.h"
@@ -294,6 +295,65 @@ TEST_F(MainWindowTest, NumberPositionEnablesAndColoursHeaderAndFooter) {
     QTest::mouseClick(child<RadioGroup>("CharSizes")->button(1), Qt::LeftButton);
     EXPECT_TRUE(header->isEnabled());
     EXPECT_FALSE(footer->isEnabled());
+}
+
+// Disabled edits follow the palette: silver with dark grey text in a light one, as before; a
+// dark ground in a dark one, whether the theme darkened every colour or only the active ones;
+// and so again when the palette changes while the window is open. An enabled edit shows the
+// palette's edit colour in each.
+TEST_F(MainWindowTest, DisabledEditsFollowThePalette) {
+    PaletteGuard guard;
+    const QPalette light = QApplication::palette();
+    open();
+    auto* header = child<QLineEdit>("HeaderStr");
+    auto* footer = child<QLineEdit>("FooterStr");
+    header->setText(QStringLiteral("head"));
+    footer->setText(QStringLiteral("foot"));
+    QTest::mouseClick(child<RadioGroup>("NoPos")->button(0), Qt::LeftButton);
+    ASSERT_FALSE(header->isEnabled());
+    ASSERT_TRUE(footer->isEnabled());
+
+    struct Painted {
+        QColor ground;  // right of the text, inside the frame
+        int darkestText;
+        int brightestText;
+    };
+    const auto painted = [](QLineEdit* edit) {
+        const QImage shot = edit->grab().toImage();
+        Painted p{shot.pixelColor(shot.width() - 8, shot.height() / 2), 255, 0};
+        for (int y = 4; y < shot.height() - 4; ++y) {
+            for (int x = 4; x < shot.width() / 2; ++x) {
+                p.darkestText = std::min(p.darkestText, qGray(shot.pixel(x, y)));
+                p.brightestText = std::max(p.brightestText, qGray(shot.pixel(x, y)));
+            }
+        }
+        return p;
+    };
+    struct Case {
+        const char* what;
+        QPalette palette;
+        bool light;
+    };
+    const Case cases[] = {{"light", light, true},
+                          {"dark desktop", darkPalette(true), false},
+                          {"dark by hand", darkPalette(false), false},
+                          {"light again", light, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setPalette(c.palette);
+        QCoreApplication::sendPostedEvents();  // the widgets learn of it by posted events
+        const Painted disabled = painted(header);
+        const Painted enabled = painted(footer);
+        EXPECT_EQ(enabled.ground, c.palette.color(QPalette::Active, QPalette::Base));
+        if (c.light) {
+            EXPECT_EQ(disabled.ground, QColor(192, 192, 192));
+            EXPECT_LE(disabled.darkestText, 112) << "dark grey text";
+        } else {
+            EXPECT_LT(disabled.ground.lightness(), 80) << disabled.ground.name().toStdString();
+            EXPECT_GE(disabled.brightestText - qGray(disabled.ground.rgb()), 60)
+                << "the text stands out";
+        }
+    }
 }
 
 // A radio group's caption stands on the frame's top line and its buttons inside the frame
