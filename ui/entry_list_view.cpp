@@ -33,7 +33,6 @@ protected:
     }
 
 public:
-
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
@@ -45,13 +44,14 @@ public:
         painter->restore();
     }
 
-    // The whole line of the font with a pixel of room above and below it, so descenders and
-    // underscores (which some faces set on the line's last pixel row) stay clear of the grid
-    // line, and then the grid line. Every row is as high: the height depends on the font only.
+    // The whole line of the font between the bands of the current row's frame, so descenders
+    // and underscores (which some faces set on the line's last pixel row) stay clear of the
+    // frame and of the grid line, which is the lower band's last pixel row. Every row is as
+    // high: the height depends on the font only.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        const int line = QFontMetrics(option.font).height() + 2;
-        return {text.width(), std::max(text.height(), line) + 1};
+        const int line = QFontMetrics(option.font).height() + 2 * kFocusFrameWidth;
+        return {text.width(), std::max(text.height() + 1, line)};
     }
 };
 
@@ -78,11 +78,11 @@ void EntryListView::setModel(QAbstractItemModel* model) {
     disconnect(forecastShown_);
     if (auto* entries = qobject_cast<EntryListModel*>(model); entries != nullptr) {
         MarkForecast* forecast = &entries->forecast();
-        forecastShown_ = connect(this, &EntryListView::rowsShown, forecast,
-                                 [forecast](int first, int last) {
-                                     forecast->rowsShown(static_cast<std::size_t>(first),
-                                                         static_cast<std::size_t>(last));
-                                 });
+        forecastShown_ =
+            connect(this, &EntryListView::rowsShown, forecast, [forecast](int first, int last) {
+                forecast->rowsShown(static_cast<std::size_t>(first),
+                                    static_cast<std::size_t>(last));
+            });
     }
 }
 
@@ -92,18 +92,19 @@ void EntryListView::setEmptyHint(const QString& hint) {
 }
 
 // The current row of the focused list in a frame of the highlight colour, or, on a selected
-// row, which is filled with that colour, of the colour of highlighted text. Both come from the
-// palette, so the frame shows in light and dark palettes alike.
+// row, which is filled with that colour, of the text colour, which stands apart from both the
+// fill and the rows around. Both come from the palette, so the frame shows in light and dark
+// palettes alike.
 void EntryListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
     if (!hasFocus() || index.row() != currentIndex().row()) {
         return;
     }
-    const bool selected = selectionModel() != nullptr && selectionModel()->isRowSelected(index.row());
+    const bool selected =
+        selectionModel() != nullptr && selectionModel()->isRowSelected(index.row());
     const QColor colour =
-        option.palette.color(QPalette::Active, selected ? QPalette::HighlightedText
-                                                        : QPalette::Highlight);
+        option.palette.color(QPalette::Active, selected ? QPalette::Text : QPalette::Highlight);
     const QRect row(option.rect.left(), option.rect.top(),
                     std::min(option.rect.width(), viewport()->width()), option.rect.height());
     painter->save();

@@ -1,6 +1,6 @@
 // The focused list's current row stands in a frame two pixels wide that shows in light and
-// dark palettes: the highlight colour, or on a selected row (filled with it) the colour of
-// highlighted text. The rows are painted by the real view and read back pixel by pixel.
+// dark palettes: the highlight colour, or on a selected row (filled with it) the text colour. The
+// rows are painted by the real view and read back pixel by pixel.
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -19,6 +19,8 @@ bool near(const QColor& a, const QColor& b) {
                std::abs(a.blue() - b.blue()) <=
            24;
 }
+
+constexpr int kFrameWidth = 2;
 
 class ListFocusFrameTest : public WindowTest {
 protected:
@@ -66,7 +68,7 @@ TEST_F(ListFocusFrameTest, FramesTheCurrentRowInEveryPalette) {
         window.reset();
         open({u"/p/a.txt", u"/p/b.txt", u"/p/c.txt"});
         const QColor highlight = c.palette.color(QPalette::Active, QPalette::Highlight);
-        const QColor highlightedText = c.palette.color(QPalette::Active, QPalette::HighlightedText);
+        const QColor text = c.palette.color(QPalette::Active, QPalette::Text);
         QItemSelectionModel* selection = list()->selectionModel();
         list()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(list()->hasFocus());
@@ -85,12 +87,12 @@ TEST_F(ListFocusFrameTest, FramesTheCurrentRowInEveryPalette) {
             EXPECT_NE(pixel, highlight) << "row 0 is not current";
         }
 
-        // Selected: filled with the highlight colour, framed in the highlighted text's.
+        // Selected: filled with the highlight colour, framed in the text colour.
         selection->select(model()->index(1, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         current = sample(1);
         for (const QColor& pixel : current.frame) {
-            EXPECT_EQ(pixel, highlightedText) << pixel.name().toStdString();
+            EXPECT_EQ(pixel, text) << pixel.name().toStdString();
         }
         for (const QColor& pixel : current.inside) {
             EXPECT_TRUE(near(pixel, highlight)) << pixel.name().toStdString();
@@ -104,6 +106,35 @@ TEST_F(ListFocusFrameTest, FramesTheCurrentRowInEveryPalette) {
             EXPECT_NE(pixel, highlight) << pixel.name().toStdString();
         }
     }
+}
+
+// The frame lies around the text, not over it: an underscore on the line's last pixel row
+// shows in the framed row as in any other.
+TEST_F(ListFocusFrameTest, LeavesTheTextWhole) {
+    open({u"/p/x_y.txt", u"/q/x_y.txt"});
+    list()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list()->hasFocus());
+    list()->selectionModel()->clearSelection();
+    list()->selectionModel()->setCurrentIndex(model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    const QColor frame = list()->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage shot = list()->viewport()->grab().toImage();
+    // The lowest pixel row of dark text in the row, counted from its top.
+    const auto lowestText = [&](int row) {
+        const QRect r = rowRect(row);
+        int lowest = -1;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left() + 2; x < r.left() + 60; ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel != frame && qGray(pixel.rgb()) < 128) {
+                    lowest = y - r.top();
+                }
+            }
+        }
+        return lowest;
+    };
+    ASSERT_GT(lowestText(0), 0);
+    EXPECT_EQ(lowestText(1), lowestText(0));
+    EXPECT_LT(lowestText(1), rowRect(1).height() - kFrameWidth) << "above the frame";
 }
 
 }  // namespace
