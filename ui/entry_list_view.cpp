@@ -19,7 +19,8 @@ namespace {
 constexpr int kFocusFrameWidth = 2;
 
 // Draws each cell as usual, then its right and bottom grid lines. A new name that is out of
-// date is drawn as a disabled cell is, in the palette's colours for disabled items.
+// date is drawn as a disabled cell is, in the palette's colours for disabled items, its text
+// greyed on a selected row too.
 class GridDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -29,6 +30,15 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.data(EntryListModel::kPreviewStaleRole).toBool()) {
             option->state &= ~QStyle::State_Enabled;
+            // On a selected row, half way between the fill and its text: many palettes give
+            // disabled selected text the colour of enabled.
+            QPalette& palette = option->palette;
+            const QColor fill = palette.color(QPalette::Disabled, QPalette::Highlight);
+            const QColor text = palette.color(QPalette::Disabled, QPalette::HighlightedText);
+            palette.setColor(
+                QPalette::Disabled, QPalette::HighlightedText,
+                QColor((fill.red() + text.red()) / 2, (fill.green() + text.green()) / 2,
+                       (fill.blue() + text.blue()) / 2));
         }
     }
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "dark_palette.h"
 #include "ui/entry_list_model.h"
 #include "ui/page_control.h"
 #include "ui/radio_group.h"
@@ -302,33 +303,54 @@ TEST_F(PreviewMarkerTest, IsAnnouncedOnlyWhenItComesOrGoes) {
 }
 
 // Greyed: the painted text of a marked new name is no darker than the palette's disabled
-// text; current, it is drawn in the text colour.
-TEST_F(PreviewMarkerTest, MarkedNamesArePaintedInTheDisabledTextColour) {
+// text; current, it is drawn in the text colour. On a selected row (row 0), whose text is
+// light on the highlight, it is dimmed towards the fill, also in a palette (as many are) whose
+// disabled selected text is as bright as the enabled.
+TEST_F(PreviewMarkerTest, MarkedNamesArePaintedGreyed) {
+    PaletteGuard guard;
+    QPalette same = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        same.setColor(QPalette::Disabled, role, same.color(QPalette::Active, role));
+    }
+    QApplication::setPalette(same);
     openOnFiles();
     update();
-    list()->selectionModel()->clearSelection();
-    const auto darkestInNewName = [this] {
-        const QRect cell = list()->visualRect(model()->index(1, 1)).adjusted(2, 2, -2, -2);
-        const QImage shot = list()->viewport()->grab().toImage();
+    selectRows({0});
+    list()->clearFocus();
+    struct Extremes {
         int darkest = 255;
+        int brightest = 0;
+    };
+    const auto newNameOf = [this](int row) {
+        const QRect cell = list()->visualRect(model()->index(row, 1)).adjusted(3, 3, -3, -3);
+        const QImage shot = list()->viewport()->grab().toImage();
+        Extremes e;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
-                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+                e.darkest = std::min(e.darkest, qGray(shot.pixel(x, y)));
+                e.brightest = std::max(e.brightest, qGray(shot.pixel(x, y)));
             }
         }
-        return darkest;
+        return e;
     };
     const QPalette palette = list()->palette();
     const int text = qGray(palette.color(QPalette::Active, QPalette::Text).rgb());
     const int disabled = qGray(palette.color(QPalette::Disabled, QPalette::Text).rgb());
     ASSERT_GT(disabled, text + 60) << "a palette whose disabled text stands apart";
+    const int selectedText =
+        qGray(palette.color(QPalette::Inactive, QPalette::HighlightedText).rgb());
+    const int fill = qGray(palette.color(QPalette::Inactive, QPalette::Highlight).rgb());
+    ASSERT_GT(selectedText, fill + 60);
 
-    EXPECT_LE(darkestInNewName(), text + 30);
+    EXPECT_LE(newNameOf(1).darkest, text + 30);
+    EXPECT_GE(newNameOf(0).brightest, selectedText - 20);
     type("ExtStr", QStringLiteral("x"));
     ASSERT_TRUE(markerShown());
-    EXPECT_GE(darkestInNewName(), disabled - 10);
+    EXPECT_GE(newNameOf(1).darkest, disabled - 10);
+    EXPECT_LE(newNameOf(0).brightest, (selectedText + fill) / 2 + 10);
     update();
-    EXPECT_LE(darkestInNewName(), text + 30);
+    EXPECT_LE(newNameOf(1).darkest, text + 30);
+    EXPECT_GE(newNameOf(0).brightest, selectedText - 20);
 }
 
 }  // namespace
