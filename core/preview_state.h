@@ -27,10 +27,10 @@ namespace numora {
 struct UpdateInputs {
     enum class Mode { Serial, Replace };
     Mode mode = Mode::Serial;
-    SerialOptions serial;          // Serial only
-    Text search;                   // Replace only: ReplacingStr
-    Text replacement;              // Replace only: ReplacedStr
-    bool ignoreCase = true;        // Replace only: RecogBigSmall
+    SerialOptions serial;    // Serial only
+    Text search;             // Replace only: ReplacingStr
+    Text replacement;        // Replace only: ReplacedStr
+    bool ignoreCase = true;  // Replace only: RecogBigSmall
     FinishOptions finish;
     friend bool operator==(const UpdateInputs&, const UpdateInputs&) = default;
 };

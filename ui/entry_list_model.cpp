@@ -190,16 +190,15 @@ NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome, const Upda
 
 NamingOutcome EntryListModel::makeContNumNames(const UpdateInputs& inputs,
                                                const CaseMapper& caseMapper) {
-    return announceNewNames(
-        MakeContNumNames(list_, inputs.serial, inputs.finish, caseMapper, 0), inputs);
+    return announceNewNames(MakeContNumNames(list_, inputs.serial, inputs.finish, caseMapper, 0),
+                            inputs);
 }
 
 NamingOutcome EntryListModel::makeReplaceNames(const UpdateInputs& inputs,
                                                const Normalizer& normalizer,
                                                const CaseMapper& caseMapper) {
     const ReplaceOptions replace{inputs.search, inputs.replacement, inputs.ignoreCase, normalizer};
-    return announceNewNames(MakeReplaceNames(list_, replace, inputs.finish, caseMapper, 0),
-                            inputs);
+    return announceNewNames(MakeReplaceNames(list_, replace, inputs.finish, caseMapper, 0), inputs);
 }
 
 // The forecast spoke of the list before the run: it stops, so that no answer of it comes

@@ -23,10 +23,9 @@ namespace numora {
 // tab is open).
 void TForm1::Button1Click() {
     const UpdateInputs inputs = updateInputs();  // the open tab decides the mode
-    const NamingOutcome outcome =
-        inputs.mode == UpdateInputs::Mode::Serial
-            ? model_->makeContNumNames(inputs, caseMapper_)
-            : model_->makeReplaceNames(inputs, normalizer_, caseMapper_);
+    const NamingOutcome outcome = inputs.mode == UpdateInputs::Mode::Serial
+                                      ? model_->makeContNumNames(inputs, caseMapper_)
+                                      : model_->makeReplaceNames(inputs, normalizer_, caseMapper_);
     switch (outcome) {
         case NamingOutcome::Named:
             break;
