@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+#include "dark_palette.h"
+
 namespace numora {
 namespace {
 
@@ -143,15 +145,8 @@ std::vector<TextColours> textColoursOf(const HelpPageView& page) {
 // what is behind it at least as much as the guidelines ask of body text (4.5 : 1).
 TEST(HelpViewer, EveryPageIsReadableWithADarkPalette) {
     const QPalette before = QApplication::palette();
-    QPalette dark = before;
+    QPalette dark = testing::darkPalette(false);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        dark.setColor(group, QPalette::Window, QColor(0x35, 0x35, 0x35));
-        dark.setColor(group, QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
-        dark.setColor(group, QPalette::Base, QColor(0x24, 0x24, 0x24));
-        dark.setColor(group, QPalette::AlternateBase, QColor(0x30, 0x30, 0x30));
-        dark.setColor(group, QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
-        dark.setColor(group, QPalette::Button, QColor(0x35, 0x35, 0x35));
-        dark.setColor(group, QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
         dark.setColor(group, QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
         dark.setColor(group, QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
     }

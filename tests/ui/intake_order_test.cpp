@@ -1,9 +1,7 @@
 // A drop and the command line bring their items in in the order 整列 sorts the list in.
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTreeView>
 
+#include "drop_urls.h"
 #include "window_fixture.h"
 
 namespace numora::testing {
@@ -11,18 +9,7 @@ namespace {
 
 class IntakeOrderTest : public WindowTest {
 protected:
-    void drop(const QList<QUrl>& urls) {
-        QWidget* target = child<QTreeView>("ListView1")->viewport();
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropped);
-        ASSERT_TRUE(dropped.isAccepted());
-    }
+    void drop(const QList<QUrl>& urls) { dropUrls(child<QTreeView>("ListView1")->viewport(), urls); }
 
     void sortList() { window->findChild<QAction*>(QStringLiteral("S1"))->trigger(); }
 };

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "dark_palette.h"
+#include "drop_urls.h"
 #include "ui/entry_list_model.h"
 #include "ui/page_control.h"
 #include "ui/radio_group.h"
@@ -68,19 +69,11 @@ protected:
     }
 
     void drop(const QStringList& paths) {
-        QMimeData data;
         QList<QUrl> urls;
         for (const QString& path : paths) {
             urls << QUrl::fromLocalFile(path);
         }
-        data.setUrls(urls);
-        QWidget* target = list()->viewport();
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropped);
+        dropUrls(list()->viewport(), urls);
     }
 
     // What the user sees of the marker, row by row and on the header; checked to be one

@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "core/intake.h"
+#include "drop_urls.h"
 #include "platform/qt_text_services.h"
 #include "ui/drop_runner.h"
 #include "ui/page_control.h"
@@ -33,17 +34,7 @@ protected:
     }
 
     // Drops the urls on a widget of the window the way a drag from a file manager arrives.
-    void drop(QWidget* target, const QList<QUrl>& urls) {
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropped);
-        EXPECT_TRUE(dropped.isAccepted());
-    }
+    void drop(QWidget* target, const QList<QUrl>& urls) { dropUrls(target, urls); }
 
     void selectRows(std::initializer_list<int> rows) {
         auto* view = child<QTreeView>("ListView1");
