@@ -28,6 +28,7 @@
 #include "platform/process_info.h"
 #include "platform/settings_file.h"
 #include "platform/settings_folder.h"
+#include "../x11/x_frames.h"
 
 extern char** environ;
 
@@ -36,6 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::XFrames;
+using testing::XRect;
 
 // Left, top, width, height of the outer window (frame included), in screen pixels.
 struct Outer {
@@ -134,7 +137,8 @@ public:
         if (xcb_connection_has_error(connection_)) {
             return "cannot connect to Xvfb on " + display_;
         }
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        frames_.emplace(connection_);
+        root_ = frames_->root();
         openbox_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
         if (openbox_ < 0) {
             return "openbox cannot be started (package openbox)";
@@ -158,26 +162,9 @@ public:
 
     const std::string& display() const { return display_; }
 
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    }
-
+    xcb_atom_t atom(const char* name) { return frames_->atom(name); }
     std::vector<std::uint32_t> property(xcb_window_t window, const char* name) {
-        auto* reply = xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-            nullptr);
-        std::vector<std::uint32_t> values;
-        if (reply != nullptr && reply->format == 32) {
-            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return values;
+        return frames_->property(window, name);
     }
     std::vector<std::uint32_t> windowsOf(xcb_window_t window, const char* name) {
         return property(window, name);
@@ -194,35 +181,10 @@ public:
         return XCB_WINDOW_NONE;
     }
 
-    // The outer rectangle: the client area on the screen widened by the frame the window
-    // manager reports.
-    std::optional<Outer> outerOf(xcb_window_t window) {
-        const auto extents = property(window, "_NET_FRAME_EXTENTS");  // left right top bottom
-        auto* geometry =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
-        auto* place = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
-        std::optional<Outer> outer;
-        if (extents.size() == 4 && geometry != nullptr && place != nullptr) {
-            const int l = static_cast<int>(extents[0]), r = static_cast<int>(extents[1]);
-            const int t = static_cast<int>(extents[2]), b = static_cast<int>(extents[3]);
-            outer = Outer{place->dst_x - l, place->dst_y - t, geometry->width + l + r,
-                          geometry->height + t + b};
-        }
-        std::free(geometry);
-        std::free(place);
-        return outer;
-    }
-
-    // The work area the window manager announces (_NET_WORKAREA of the first desktop).
-    std::optional<Outer> workArea() {
-        const auto area = property(root_, "_NET_WORKAREA");
-        if (area.size() < 4) {
-            return std::nullopt;
-        }
-        return Outer{static_cast<int>(area[0]), static_cast<int>(area[1]),
-                     static_cast<int>(area[2]), static_cast<int>(area[3])};
-    }
+    // The outer rectangle, frame included; none before the window is framed.
+    std::optional<Outer> outerOf(xcb_window_t window) { return asOuter(frames_->outerOf(window)); }
+    // The work area the window manager announces.
+    std::optional<Outer> workArea() { return asOuter(frames_->workArea()); }
 
     bool isMaximised(xcb_window_t window) {
         const auto state = property(window, "_NET_WM_STATE");
@@ -257,7 +219,12 @@ private:
     pid_t xvfb_ = -1;
     pid_t openbox_ = -1;
     std::string display_;
+    static std::optional<Outer> asOuter(const std::optional<XRect>& r) {
+        return r ? std::optional<Outer>(Outer{r->x, r->y, r->width, r->height}) : std::nullopt;
+    }
+
     xcb_connection_t* connection_ = nullptr;
+    std::optional<XFrames> frames_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
 };
 

@@ -32,6 +32,7 @@
 #include "ui/qt_text.h"
 #include "ui/run_history_dialog.h"
 #include "ui/user_messages.h"
+#include "x11/x_frames.h"
 
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << '(' << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
@@ -43,66 +44,22 @@ namespace {
 // The X server as a pager sees it, on a connection of its own.
 class XServer {
 public:
-    XServer() : connection_(xcb_connect(nullptr, nullptr)) {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
+    XServer() : connection_(xcb_connect(nullptr, nullptr)), frames_(connection_) {}
     ~XServer() { xcb_disconnect(connection_); }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     bool ok() const { return xcb_connection_has_error(connection_) == 0; }
-
-    // The work area the window manager announces, in the screen's pixels.
-    std::optional<QRect> workArea() {
-        const std::vector<std::uint32_t> area = property(root_, "_NET_WORKAREA");
-        if (area.size() < 4) {
-            return std::nullopt;
-        }
-        return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]),
-                     static_cast<int>(area[2]), static_cast<int>(area[3]));
-    }
-
-    // The window's outer rectangle in the screen's pixels, once the window manager has framed
-    // it: the client area on the screen widened by the frame it reports.
-    std::optional<QRect> outerOf(xcb_window_t window) {
-        const std::vector<std::uint32_t> extents = property(window, "_NET_FRAME_EXTENTS");
-        auto* geometry =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
-        auto* place = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
-        std::optional<QRect> outer;
-        if (extents.size() == 4 && geometry != nullptr && place != nullptr) {
-            const int l = static_cast<int>(extents[0]), r = static_cast<int>(extents[1]);
-            const int t = static_cast<int>(extents[2]), b = static_cast<int>(extents[3]);
-            outer = QRect(place->dst_x - l, place->dst_y - t, geometry->width + l + r,
-                          geometry->height + t + b);
-        }
-        std::free(geometry);
-        std::free(place);
-        return outer;
-    }
+    std::optional<QRect> workArea() { return asRect(frames_.workArea()); }
+    std::optional<QRect> outerOf(xcb_window_t window) { return asRect(frames_.outerOf(window)); }
 
 private:
-    std::vector<std::uint32_t> property(xcb_window_t window, const char* name) {
-        auto* atom = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(atom);
-        auto* reply = xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-            nullptr);
-        std::vector<std::uint32_t> values;
-        if (reply != nullptr && reply->format == 32) {
-            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return values;
+    static std::optional<QRect> asRect(const std::optional<XRect>& r) {
+        return r ? std::optional<QRect>(QRect(r->x, r->y, r->width, r->height)) : std::nullopt;
     }
 
     xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_WINDOW_NONE;
+    XFrames frames_;
 };
 
 class WindowsInWorkArea : public ::testing::Test {
