@@ -441,21 +441,26 @@ inline bool takes(const NamesTaken& taken, const ConvertCase& c) {
 }
 
 // Runs every row meant for `kind` (and that the file system takes) in a fresh folder under
-// `parent`.
+// `parent`. Where `fixtures` is given, it is `parent` as seen elsewhere (a share's folder on
+// its server's disk): each row's folder and items are made there and read back there, and
+// converted under `parent`. (A rename that rclone's server refuses, as of a name over 255
+// bytes, leaves its mount listing the new name, which no look finds, in place of the old.)
 inline void runConvertCases(const std::string& parent, NameCase kind,
                             const FileSystemMaker& makeFileSystem = makePosixFileSystem,
-                            const NamesTaken& taken = {}) {
+                            const NamesTaken& taken = {}, const std::string& fixtures = {}) {
+    const std::string madeUnder = fixtures.empty() ? parent : fixtures;
     for (const ConvertCase& c : convertCases()) {
         if ((!c.on.empty() && c.on.front() != kind) || !takes(taken, c)) {
             continue;
         }
         SCOPED_TRACE(c.title);
-        ScratchFolder folder(parent);
-        createItems(folder.path(), c.before);
+        ScratchFolder made(madeUnder);
+        createItems(made.path(), c.before);
+        const std::string folder = parent + made.path().substr(madeUnder.size());
         EntryList list;
-        const ConvertResult result = convertOnDisk(folder.path(), c.entries, list, makeFileSystem);
+        const ConvertResult result = convertOnDisk(folder, c.entries, list, makeFileSystem);
 
-        EXPECT_EQ(listing(folder.path()), c.after);
+        EXPECT_EQ(listing(made.path()), c.after);
         ASSERT_EQ(list.size(), c.presentNames.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             EXPECT_EQ(encodedPresentName(list, i), c.presentNames[i]) << "row " << i;
@@ -463,8 +468,7 @@ inline void runConvertCases(const std::string& parent, NameCase kind,
             const std::string expectedPath =
                 c.paths.empty() ? listed.substr(0, listed.rfind('/') + 1) + c.presentNames[i]
                                 : c.paths[i];
-            EXPECT_EQ(encodeFileName(list.path(i)), folder.path() + "/" + expectedPath)
-                << "row " << i;
+            EXPECT_EQ(encodeFileName(list.path(i)), folder + "/" + expectedPath) << "row " << i;
             EXPECT_EQ(encodeFileName(list.newName(i)), c.entries[i].second);
         }
         EXPECT_EQ(result.outcomes, c.outcomes);

@@ -10,12 +10,13 @@ namespace {
 class ConvertOnFuseVolume : public FuseVolumeTest {};
 
 TEST_P(ConvertOnFuseVolume, WorkedCases) {
-    runConvertCases(volume().root(), traits().names, makePosixFileSystem, traits().taken);
+    runConvertCases(volume().root(), traits().names, makePosixFileSystem, traits().taken,
+                    volume().fixtures());
 }
 
 TEST_P(ConvertOnFuseVolume, WorkedCasesWithTheMover) {
     runConvertCases(volume().root(), traits().names, makeMovingFolderListingFileSystem,
-                    traits().taken);
+                    traits().taken, volume().fixtures());
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, ConvertOnFuseVolume, ::testing::ValuesIn(allVolumeKinds()),

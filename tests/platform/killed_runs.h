@@ -135,11 +135,17 @@ struct PowerCutAtKill {
 
 class KilledRuns {
 public:
+    // The runs convert under `root`; `fixtures`, where given, is the same folder as seen
+    // elsewhere (a share's folder on its server's disk), where the files are made, and read
+    // back before and after each recovery without a round trip through the share for each.
     KilledRuns(std::string root, std::string label, int blocks, Names names,
-               std::string journals = {})
-        : root_(std::move(root)), label_(std::move(label)), plan_(killPlan(blocks, names)) {
-        createItems(root_, plan_.items);
-        original_ = listing(root_);
+               std::string journals = {}, std::string fixtures = {})
+        : root_(std::move(root)),
+          fixtures_(fixtures.empty() ? root_ : std::move(fixtures)),
+          label_(std::move(label)),
+          plan_(killPlan(blocks, names)) {
+        createItems(fixtures_, plan_.items);
+        original_ = listing(fixtures_);
         listPath_ = state_.path() + "/list";
         writeWholeFile(listPath_, listFile(plan_, root_));
         journals_ = journals.empty() ? state_.path() + "/journals" : std::move(journals);
@@ -201,13 +207,13 @@ public:
             }
         }
         ASSERT_GT(secondPass_, 0);
-        EXPECT_NE(listing(root_), original_);
+        EXPECT_NE(listing(fixtures_), original_);
 
         auto undo = folder.newJournal();
         const RestoreResult result = restoreRun(record, PathStyle::Posix, counting, *undo);
         undoMoves_ = counting.moves - convertMoves_;
         EXPECT_FALSE(result.someLeft);
-        ASSERT_EQ(listing(root_), original_) << "Undo after a whole run";
+        ASSERT_EQ(listing(fixtures_), original_) << "Undo after a whole run";
         std::cout << "[kill test] " << label_ << ": " << plan_.entries.size() << " entries, "
                   << original_.size() << " items on disk; Convert tries " << convertMoves_
                   << " moves (second pass from move " << secondPass_ << "), Undo " << undoMoves_
@@ -344,9 +350,9 @@ private:
         }
         ++runs_;
         killed_ += killed ? 1 : 0;
-        // Each listing reads every file: on a share that is a round trip or more each, so the
-        // folder is listed once before the recovery and once after it.
-        const std::vector<std::string> left = listing(root_);
+        // Each listing reads every file: through a share that is a round trip or more each, so
+        // the folder is listed once before the recovery and once after it.
+        const std::vector<std::string> left = listing(fixtures_);
         const long away = countAway(left);
         // Renames keep the number of names; only a move cut between its link and its unlink
         // leaves one more.
@@ -375,7 +381,7 @@ private:
             runs.clear();
             EXPECT_TRUE(findUnfinishedRuns(folder).toAsk.empty()) << what;
         }
-        const std::vector<std::string> now = listing(root_);
+        const std::vector<std::string> now = listing(fixtures_);
         const long lost = countAway(now);
         away_ += away;
         restored_ += away - lost;
@@ -386,10 +392,10 @@ private:
         }
         if (now != original_) {
             // The next kill starts from the files as they were, as every other does.
-            for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+            for (const auto& entry : std::filesystem::directory_iterator(fixtures_)) {
                 std::filesystem::remove_all(entry.path());
             }
-            createItems(root_, plan_.items);
+            createItems(fixtures_, plan_.items);
         }
         std::cout << "[kill test] " << label_ << ", " << what << ": "
                   << (!killed    ? "finished first"
@@ -447,6 +453,7 @@ private:
 
     ScratchFolder state_;
     std::string root_;
+    std::string fixtures_;
     std::string label_;
     KillPlan plan_;
     std::vector<std::string> original_;

@@ -17,7 +17,8 @@ class KilledRunsOnFuseVolume : public FuseVolumeTest {};
 TEST_P(KilledRunsOnFuseVolume, EveryFileIsBackUnderItsNameAlone) {
     KilledRuns runs(volume().root(), traits().name,
                     sizeFromEnvironment("NUMORA_FUSE_KILL_BLOCKS", traits().killBlocks),
-                    traits().taken.anyBytes ? Names::AnyBytes : Names::Utf8Only);
+                    traits().taken.anyBytes ? Names::AnyBytes : Names::Utf8Only, {},
+                    volume().fixtures());
     runs.checkAfterEachRecovery([&](const std::string& what) { expectEachFileUnderOneName(what); });
     runs.measure();
     runs.killAtChosenMoves();

@@ -32,9 +32,9 @@ protected:
 
     void undoTakesBackOnlyWhatTheRunMoved(bool remount) {
         const std::string d = volume().root() + "/d";
-        createItems(volume().root(), {"d/", "d/a", "d/b", "d/c", "d/e", "d/f/", "d/f/inside"});
+        createItems(volume().fixtures(), {"d/", "d/a", "d/b", "d/c", "d/e", "d/f/", "d/f/inside"});
         for (const char* name : {"a", "b", "c", "e", "f/inside", "f"}) {
-            makeOld(d + "/" + name);
+            makeOld(volume().fixtures() + "/d/" + name);
         }
         const std::vector<std::pair<std::string, std::string>> renames = {
             {"a", "x"}, {"b", "y"}, {"c", "z"}, {"e", "w"}, {"f", "g"}};
@@ -47,9 +47,9 @@ protected:
             volume().remount();
         }
 
-        // Another program, after the run: y written over (same size), z deleted and made again
-        // with the same content, w deleted. x and the folder g (whose content the run did not
-        // change) are as the run left them.
+        // Another program, through the mount after the run: y written over (same size), z
+        // deleted and made again with the same content, w deleted. x and the folder g (whose
+        // content the run did not change) are as the run left them.
         writeWholeFile(d + "/y", "d/B");
         ASSERT_EQ(::unlink((d + "/z").c_str()), 0);
         writeWholeFile(d + "/z", "d/c");

@@ -1,6 +1,6 @@
 // A volume that the tests mount for their files (a share through FUSE, an NTFS drive): where
-// its files are seen through the mount, where the server's own disk holds them, and how it
-// is mounted again.
+// its files are seen through the mount, where the server's own disk holds them, where the
+// tests make the files they start from, and how it is mounted again.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,11 @@ public:
     // The same folder as the server's own disk holds it, whose looks count every name of a
     // file; empty where the mount's own looks do (ntfs-3g).
     virtual std::string serverSide() const = 0;
+
+    // The same folder again, where the tests make the files they start from: root(), unless
+    // a file just written through the mount is not yet what a user's files on the share are
+    // (a cache that uploads it later), and the server's disk is where they are made instead.
+    virtual std::string fixtures() const { return root(); }
 
     // Unmounts and mounts again, as a user mounts the share anew; root() names the same folder
     // afterwards.
