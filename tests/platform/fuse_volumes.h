@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -48,7 +47,8 @@ struct VolumeTraits {
     bool movesByLink;
     // The size of the kill tests' list, in blocks of 11 entries: each look and move is a round
     // trip to a server or to the FUSE daemon, so that each volume's kill test takes a minute
-    // or two (GVfs makes the most trips).
+    // or two (GVfs makes the most trips; rclone lists the whole folder again for a look, see
+    // RcloneVolume).
     int killBlocks;
 };
 
@@ -57,7 +57,7 @@ inline VolumeTraits traitsOf(VolumeKind kind) {
         case VolumeKind::Sshfs:
             return {"sshfs", NameCase::Heeded, {true, true}, true, 40};
         case VolumeKind::Rclone:
-            return {"rclone", NameCase::Heeded, {false, true}, false, 40};
+            return {"rclone", NameCase::Heeded, {false, true}, false, 10};
         case VolumeKind::Ntfs:
             return {"ntfs3g", NameCase::Heeded, {true, false}, true, 60};
         case VolumeKind::GvfsSmb:
@@ -84,15 +84,6 @@ inline std::string volumeUnavailable(VolumeKind kind) {
         case VolumeKind::Sshfs:
             return SshfsVolume::unavailable();
         case VolumeKind::Rclone:
-            // The tests write their files through the mount and rename them at once. rclone's
-            // cache keeps a written file back for its upload (5 s), and a folder renamed
-            // meanwhile leaves the files in it unreadable (EIO) or empty, whoever renames
-            // it; without the cache a close hangs in the kill test. A user's files on the
-            // share are not in that state: run these by hand with NUMORA_TEST_RCLONE=1.
-            if (std::getenv("NUMORA_TEST_RCLONE") == nullptr) {
-                return "rclone: files written through the mount and renamed at once are lost "
-                       "in its cache (NUMORA_TEST_RCLONE=1 runs them)";
-            }
             return RcloneVolume::unavailable();
         case VolumeKind::Ntfs:
             return NtfsVolume::unavailable();

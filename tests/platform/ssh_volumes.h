@@ -52,16 +52,25 @@ private:
 
 // rclone mount <remote>:<served>, the remote of the sftp backend in a private rclone.conf.
 //
-// --vfs-cache-mode writes, with the default write-back (5 s after the close): a written file
-// is kept in the local cache and uploaded later, and renames are made on the server at once.
-// A folder renamed while a file inside it still waits for its upload leaves that file
-// unreadable (EIO, "can't open file - writer failed"), which the tests, renaming what they
-// have just written, meet. Without the cache (off, rclone's default), a close() through the
-// mount hung for good once, after a kill test's failed recovery, and hung the test with it;
-// with writes and --vfs-write-back 0s, the upload of a file just made empty races a rename
-// over it, and the server ends up with the renamed file under its old name (the hash check
-// finds the upload "corrupted" and deletes it), or, with the hash check off, empty under its
-// new name.
+// The tests' files are made on the server's disk, as a user's files on a share were uploaded
+// long before a run, and reach the mount through its listings; only the renames (and the
+// other program of the Undo tests) go through the mount. Written through it, a file would
+// wait in the cache (--vfs-cache-mode writes) for its upload, 5 s after the close, and a
+// folder renamed meanwhile leaves a file inside it unreadable (EIO, "can't open file - writer
+// failed") or empty: not the state of a user's files.
+//
+// --dir-cache-time 0s: rclone keeps a folder's listing for 5 minutes and answers a look for a
+// name it does not list with ENOENT, without asking the server, so that files made on the
+// server after the folder was listed (each row of the Convert table makes a folder of its
+// own) would be missing for the run. With 0 it lists the folder again for each look, which
+// makes a move several times slower (hence the kill test's shorter list); the sftp backend
+// has no change notices for --poll-interval to take instead. Reading a file through the
+// mount runs md5sum on the server for rclone's hash check, an SSH session each; the kill
+// tests read their files back on the server's disk.
+//
+// --vfs-cache-mode writes, as a share is mounted to be written to: without the cache (off,
+// rclone's default), a close() through the mount hung for good once, after a kill test's
+// failed recovery, and hung the test with it.
 class RcloneVolume final : public TestVolume {
 public:
     static std::string unavailable() { return sshMountUnavailable("rclone"); }
@@ -73,13 +82,15 @@ public:
                  {"mount", QString::fromStdString("numora:" + server_.served()),
                   QString::fromStdString(madeFolder(scratch + "/rclone")), "--config",
                   QString::fromStdString(config_), "--cache-dir",
-                  QString::fromStdString(scratch + "/rclone-cache"), "--vfs-cache-mode", "writes"},
+                  QString::fromStdString(scratch + "/rclone-cache"), "--vfs-cache-mode", "writes",
+                  "--dir-cache-time", "0s"},
                  scratch + "/rclone", scratch + "/rclone.log") {}
 
     std::string root() const override { return mount_.mountPoint(); }
-    // The server's disk lags behind the cache by the write-back; rclone takes no hard links,
-    // and its looks show each name as a file of its own.
-    std::string serverSide() const override { return {}; }
+    // rclone takes no hard links, and its looks show each name as a file of its own: the
+    // server's disk shows a file's names.
+    std::string serverSide() const override { return server_.served(); }
+    std::string fixtures() const override { return server_.served(); }
     // The cache stays: what it has not uploaded yet goes up from the new mount.
     void remount() override { mount_.remount(); }
 
