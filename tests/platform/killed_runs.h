@@ -160,21 +160,29 @@ public:
         check_ = std::move(check);
     }
 
-    // Power cuts at random moves of Convert, each with a mark at a random earlier move (the
-    // names made after it may be lost in mode 2).
-    void cutAtRandomMoves(int runs, unsigned seed) {
+    // The power cut at the `nth` (from 0) of the random moves of Convert drawn from `seed`,
+    // with a mark at a random earlier move (the names made after it may be lost in mode 2).
+    // The draws before it are made and passed over, so each cut is the same whichever others
+    // run beside it.
+    void cutAtRandomMove(unsigned seed, int nth) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<long> move(1, convertMoves_);
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0;; ++i) {
             const long at = move(random);
-            markAt_ = std::uniform_int_distribution<long>(1, at)(random);
-            const pid_t child = start({"convert", listPath_, journals_, std::to_string(at),
-                                       random() % 2 == 0 ? "before" : "after"});
+            const long markAt = std::uniform_int_distribution<long>(1, at)(random);
+            const char* when = random() % 2 == 0 ? "before" : "after";
+            if (i < nth) {
+                continue;
+            }
+            markAt_ = markAt;
+            const pid_t child =
+                start({"convert", listPath_, journals_, std::to_string(at), when});
             const std::string what = "Convert, cut at move " + std::to_string(at) +
                                      " (names kept up to move " + std::to_string(markAt_) + ")";
             recoverAfter(child, what.c_str(), true);
+            markAt_ = 0;
+            return;
         }
-        markAt_ = 0;
     }
 
     // A whole Convert and a whole Undo in this process: the numbers of moves they try, and
@@ -221,33 +229,53 @@ public:
     }
 
     // The kill points: Convert before its first move, in the middle of each pass, after its
-    // last move; Undo at its start, middle and end.
+    // last move; Undo at its start, middle and end. Each point's move is counted from what
+    // measure() found: `p` where Convert's second pass begins, `t` Convert's moves, `u` Undo's.
+    struct ChosenPoint {
+        const char* what;
+        const char* mode;
+        long (*move)(long p, long t, long u);
+        const char* when;
+    };
+    static const std::vector<ChosenPoint>& chosenPoints() {
+        static const std::vector<ChosenPoint> points = {
+            {"Convert, before its first move", "convert", [](long, long, long) { return 1L; },
+             "before"},
+            {"Convert, mid first pass, before a move", "convert",
+             [](long p, long, long) { return p / 2; }, "before"},
+            {"Convert, mid first pass, after a move", "convert",
+             [](long p, long, long) { return p / 2 + 1; }, "after"},
+            {"Convert, first move of the second pass", "convert",
+             [](long p, long, long) { return p; }, "before"},
+            {"Convert, mid second pass, after a move", "convert",
+             [](long p, long t, long) { return p + (t - p) / 2; }, "after"},
+            {"Convert, after its last move", "convert", [](long, long t, long) { return t; },
+             "after"},
+            {"Undo, before its first move", "convert-undo", [](long, long, long) { return 1L; },
+             "before"},
+            {"Undo, mid run, before a move", "convert-undo",
+             [](long, long, long u) { return u / 2; }, "before"},
+            {"Undo, mid run, after a move", "convert-undo",
+             [](long, long, long u) { return u / 2 + 1; }, "after"},
+            {"Undo, after its last move", "convert-undo", [](long, long, long u) { return u; },
+             "after"},
+        };
+        return points;
+    }
+
+    // The kill at chosenPoints()[index], and the recovery after it.
+    void killAtChosenMove(std::size_t index) {
+        const ChosenPoint& point = chosenPoints().at(index);
+        const long move = point.move(secondPass_, convertMoves_, undoMoves_);
+        const pid_t child =
+            start({point.mode, listPath_, journals_, std::to_string(move), point.when});
+        recoverAfter(child, point.what, true);
+    }
+
+    // The kills at every chosen point, one after another.
     void killAtChosenMoves() {
-        const long p = secondPass_;
-        const long t = convertMoves_;
-        const long u = undoMoves_;
-        struct Point {
-            const char* what;
-            const char* mode;
-            long move;
-            const char* when;
-        };
-        const Point points[] = {
-            {"Convert, before its first move", "convert", 1, "before"},
-            {"Convert, mid first pass, before a move", "convert", p / 2, "before"},
-            {"Convert, mid first pass, after a move", "convert", p / 2 + 1, "after"},
-            {"Convert, first move of the second pass", "convert", p, "before"},
-            {"Convert, mid second pass, after a move", "convert", p + (t - p) / 2, "after"},
-            {"Convert, after its last move", "convert", t, "after"},
-            {"Undo, before its first move", "convert-undo", 1, "before"},
-            {"Undo, mid run, before a move", "convert-undo", u / 2, "before"},
-            {"Undo, mid run, after a move", "convert-undo", u / 2 + 1, "after"},
-            {"Undo, after its last move", "convert-undo", u, "after"},
-        };
-        for (const Point& point : points) {
-            const pid_t child =
-                start({point.mode, listPath_, journals_, std::to_string(point.move), point.when});
-            recoverAfter(child, point.what, true);
+        for (std::size_t i = 0; i < chosenPoints().size(); ++i) {
+            killAtChosenMove(i);
         }
     }
 
