@@ -8,9 +8,9 @@
 //   (the mover)                       moves, while ui/convert_runner.cpp's MoverThread lasts)
 //   a run's journal plan              core/journalled_run.cpp (startPlanning)
 //   the second half of a sort         platform/qt_text_services.cpp
-//   Undo's check of its items         core/restore.cpp (at the targets, during the playback);
-//                                     platform/posix_file_system.cpp (identities: every part
-//                                     after the first)
+//   Undo's check of its items         core/identity_check.cpp (at the targets, during the
+//                                     playback); platform/posix_file_system.cpp (identities:
+//                                     every part after the first)
 //   the marks' forecast               ui/forecast_runner.cpp (a QThread: it lives as long as
 //                                     the window and takes queued requests)
 //

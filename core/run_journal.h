@@ -107,38 +107,6 @@ struct ItemIdentity {
     bool operator==(const ItemIdentity&) const = default;
 };
 
-// Whether an item is still what it was described as: of the same kind and, but for a folder
-// (whose content changes when the items in it are renamed), of the same size and last
-// changed at the same time, to within the two seconds FAT keeps times to (exFAT keeps them to
-// 10 ms, and a look at an item the system still holds in memory gives its time finer than
-// the disk keeps it, so one item may show two times). A file written since, or another item
-// made under the name, differs (its time is that of the change or of its making).
-inline bool sameDescription(const ItemIdentity& now, const ItemIdentity& recorded) {
-    constexpr std::int64_t kTimeKept = 2'000'000'000;  // nanoseconds
-    const std::int64_t apart = now.modified - recorded.modified;
-    return recorded.described() && now.kind == recorded.kind &&
-           (recorded.kind == 'd' ||
-            (now.size == recorded.size && apart < kTimeKept && apart > -kTimeKept));
-}
-
-// Whether an item now has the identity recorded: by its inode number alone. The number of the
-// device may change between the run and a later start (a disk attached again, a FUSE file
-// system mounted again), and the names compared lie in the item's own folder, on one file
-// system.
-inline bool sameItem(const ItemIdentity& now, const ItemIdentity& recorded);
-
-// The same for an item of a run that began at `runBegan` (nanoseconds since the epoch, 0
-// unknown): a file system gives a freed inode number to the next item made, so an item made
-// after the run began is another item under a number the run's item had.
-inline bool sameItemOfRun(const ItemIdentity& now, const ItemIdentity& recorded,
-                          std::int64_t runBegan) {
-    return sameItem(now, recorded) && (now.born == 0 || runBegan == 0 || now.born <= runBegan);
-}
-
-inline bool sameItem(const ItemIdentity& now, const ItemIdentity& recorded) {
-    return recorded.known() && now.inode == recorded.inode;
-}
-
 struct PlannedMove {
     PlannedMove() = default;
     PlannedMove(Text from, Text to, ItemIdentity item = {})

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "core/restore.h"
+#include "core/run_playback.h"
 #include "platform/file_name_codec.h"
 #include "platform/left_item_text.h"
 

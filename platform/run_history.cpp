@@ -9,6 +9,7 @@
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 #include "core/restore.h"
+#include "core/run_playback.h"
 #include "platform/left_items_file.h"
 #include "platform/process_info.h"
 

@@ -12,6 +12,7 @@
 
 #include "core/file_system.h"
 #include "core/restore.h"
+#include "core/run_playback.h"
 #include "core/run_journal.h"
 #include "platform/journal_folder.h"
 

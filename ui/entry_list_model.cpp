@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/convert_marks.h"
+#include "core/follow_restored_items.h"
 #include "core/list_commands.h"
 #include "core/messages.h"
 #include "ui/entry_marks.h"

@@ -15,6 +15,7 @@
 
 #include "core/messages.h"
 #include "core/path_parts.h"
+#include "core/run_playback.h"
 #include "platform/file_name_codec.h"
 #include "platform/left_item_text.h"
 #include "platform/run_export.h"

@@ -9,6 +9,7 @@
 
 #include "core/entry_list.h"
 #include "core/journalled_run.h"
+#include "core/run_playback.h"
 #include "memory_file_system.h"
 
 namespace numora {
