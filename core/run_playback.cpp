@@ -303,7 +303,8 @@ private:
                 auto [it, added] = holdersOfFolder.try_emplace(folder);
                 if (added) {
                     for (TextView up = folder; !up.empty(); up = enclosingFolder(up, style_)) {
-                        if (const std::size_t holder = holders_.at(up); holder != ItemHolders::kNone) {
+                        const std::size_t holder = holders_.at(up);
+                        if (holder != ItemHolders::kNone) {
                             it->second.push_back(holder);
                         }
                     }
