@@ -1,38 +1,82 @@
 // The journal of a run of moves: what a run writes down as it goes, so that its items can be
 // put back under their old names later (Undo) or after the process or the machine stopped
 // halfway (recovery at the next start). This is the journal's design note; the file format is
-// in platform/journal_file.h, its reading in platform/journal_reader.h, the folder of journals
-// in platform/journal_folder.h, the rule that puts a run back in core/restore.h, the start's
-// question in platform/unfinished_runs.h and ui/start_up_recovery.h.
+// in platform/journal_file.h, its states' bytes in platform/journal_state.h, its reading in
+// platform/journal_reader.h, the folder of journals in platform/journal_folder.h, the playback
+// of a journal over the disk in core/run_playback.h, the identity check in
+// core/identity_check.h, the rule that puts a run back in core/restore.h, the start's question
+// in platform/unfinished_runs.h and ui/start_up_recovery.h.
 //
 // Before its first move a run records its plan: for every item it may move, the path the
-// item had when the run began and the path the run means it to reach. Each move is then
-// announced just before it is tried, and a move that did not happen is followed by
-// refused(). So at any instant the journal and the disk together tell where every item is:
-// every announced move but the last is settled by the journal itself, and the last one by
-// looking whether its source is still there (a move never replaces anything, so a move that
-// was made has emptied its source).
+// item had when the run began, the path the run means it to reach and the item's identity
+// (ItemIdentity: its inode number, and its description where the file system does not keep
+// numbers). Each move is then announced just before it is tried, and a move that did not
+// happen is followed by refused().
 //
 //   plan  a -> b,  b -> c                  (Convert of the chain a->b, b->c)
 //   move  a -> b          refused          (b is taken)
 //   move  a -> b.faultname                 (parked)
 //   move  b -> c
-//   move  b.faultname -> b                 <- killed here: made when b.faultname is gone
+//   move  b.faultname -> b                 <- killed here
 //
-// States of a journal file, and the one call that makes each change:
+// An announced move is not a move made. The mover (platform/move_queue.h) makes the renames
+// up to three batches (at most 24,576 moves) behind their announcements, so a run killed
+// halfway may have announced many moves it never made; moves handed over after one that the
+// mover found refused, and the moves not yet begun at a stop, are dropped untried and their
+// announcements withdrawn (withdraw() zeroes their records, the first byte first, so a kill
+// meanwhile leaves a journal that ends at the mark). Where the file system refuses the
+// no-replace rename (network shares, FUSE drives), the run makes its moves one at a time, and
+// only the last announced move is in doubt there.
+//
+// So at any instant the journal and the disk together tell where every item is, and recovery
+// settles by identity what the records leave in doubt (core/run_playback.h): the records are
+// played back; the last move of a run cut short counts as made when its source is gone and its
+// target is there; then every item of the plan that is not where the records leave it is
+// looked for under its parked name, its target and the name it had when the run began, in the
+// folder the records leave it in, and taken to be where its identity is found:
+//   - by its inode number alone where the file system keeps numbers
+//     (FileSystem::keepsIdentities);
+//   - elsewhere by its description together with the names the journal gives it (a number
+//     there proves nothing alone), the number counting too only where the numbers last
+//     through moves (numbersLastThroughMoves);
+//   - an item found nowhere is not moved: it is reported left (LeftItem, Replay::lost), and
+//     a Convert run put back with such an item is marked partly undone (P).
+// A finished run has no move in doubt; before Undo each item is checked to be still the one the
+// run moved (keepOnlyTheRunsOwn, core/identity_check.h).
+//
+// States of a journal file, each with its byte on disk and its JournalState, and the one call
+// that makes each change (JournalFile; the transitions are checked there, mayChangeState):
+//
+//   state          byte  JournalState   guarantees
+//   hidden         R     Running        the file is named with a leading full stop; its plan
+//                                       is written and synced; no move has been made
+//   running        R     Running        the file has its name and its folder is synced; the
+//                                       process holds its lock while it lives; found unlocked
+//                                       at a start, it is a run cut short
+//   finished       F     Finished       every announced move that is not refused was made
+//   answered       C     Answered       a run cut short that a later start answered for: its
+//                                       items stay where the journal and the disk leave them
+//                                       (the user said no, nothing was to be put back, or it
+//                                       was an Undo the start's own run finished); not asked
+//                                       about again
+//   undone         U     Undone         the plan of the run putting it back is on disk: that
+//                                       run's journal answers for the items from here on
+//   partly undone  P     PartlyUndone   put back, but some item was left away (gone, another
+//                                       item in its place, its old name taken): may be taken
+//                                       back again
 //
 //   (none) --planRun--> hidden --beginRun--> running --endRun--> finished
 //                         |                     |
 //                         | let go unbegun:     | the process ends without endRun
 //                         v removed             v (killed, crashed, power cut)
 //                                            running, found at the next start
-//                                    --JournalFile::close (left as it was)--> dealt with
-//                                    --JournalFile::markUndone (put back)--> undone
-//   finished / dealt with --JournalFile::markUndone (Undo, also after a restart)--> undone
-//   undone --JournalFile::markPartlyUndone (some item left away; the list of what was left is
-//            kept beside the journal: platform/left_items_file.h)--> partly undone
-//   partly undone --markUndone (Undo again)--> undone (its list goes), and on as above
-//   finished / dealt with / undone / partly undone --keepHistory (after each run, by the
+//                                    --markAnswered (left as it was)--> answered
+//                                    --markUndone (put back)--> undone
+//   finished / answered / partly undone --markUndone (Undo, also after a restart; a list an
+//                                    earlier Undo left goes)--> undone
+//   undone (and any state put back) --markPartlyUndone (some item left away; the list of what
+//            was left is kept beside the journal: platform/left_items_file.h)--> partly undone
+//   finished / answered / undone / partly undone --keepHistory (after each run, by the
 //                                    history's rule: platform/run_history.h)--> removed
 //
 // Invariants:
@@ -48,26 +92,35 @@
 //   5. A running journal is locked by its process; nothing else takes it for a run cut short.
 //   6. Only journals named, owned and protected as the program makes them (this user's, not
 //      writable by others) are read, acted on or removed; anything else stays as it is.
-//   7. Putting back moves an item only from where the journal and the disk place it to its old
-//      name, with no-replace moves, and never acts on a record the program does not write
-//      (such a journal reads as damaged: what came before the damage is used, and the user
-//      is told).
+//   7. Putting back moves an item only from where the journal and the disk place it, while
+//      it is the item the run moved where its identity tells, to its old name, with
+//      no-replace moves, and never acts on a record the program does not write (such a
+//      journal reads as damaged: what came before the damage is used, and the user is told).
+//
+// The error path: a state byte whose write or sync fails. The change returns false, and the
+// callers go on: the byte may reach the disk later or never. A journal that then reads an
+// older state after a crash is safe by 7: read as running, its run is found cut short at the
+// next start and asked about again (its items are looked for where they are, and one already
+// back is not moved); read as finished or answered after an Undo, the Undo's own journal
+// answers for the items, and a later Undo of the old run finds them back under their old names
+// and moves nothing. Nothing is ever moved on the state byte's word alone.
 //
 // Crashes covered:
 //   - The process killed at any instant: the kernel keeps every page the process stored
-//     through the mapping, so the journal holds every record up to the kill.
+//     through the mapping, so the journal holds every record up to the kill; the moves
+//     announced but not made (the mover's batches) are settled by identity as above.
 //   - A power cut that loses the data not yet synced: the plan and the states were synced
 //     (2, 4), so the run is found and its plan known; the move records after the last sync
 //     may be lost (a record cut short or zeroed ends the reading), and the recovery then asks
-//     the disk: an item not at its place while something stands under its parked name or
-//     target was moved there (core/restore.h).
+//     the disk as above.
 //   - A power cut that also loses the last renames: the disk shows the items where the
 //     renames that reached it left them, and the same look finds them there; a move by link
 //     and unlink cut between its two steps leaves the item under one name again
 //     (settleHalfMoves).
 // Not covered: a disk that says a sync is done before the data is on it (its cache lies);
 // another program that, after the crash, deletes a listed item and puts a different file
-// under the name the run meant for it (taken for the run's own item).
+// under the name the run meant for it that shows the identity recorded (a reused inode number,
+// or on a file system that keeps none the same description): taken for the run's own item.
 #pragma once
 
 #include <cstddef>

@@ -146,13 +146,26 @@ void JournalFile::prepare(std::size_t needed) {
 }
 
 // The state byte, stored and synced: a run's end or its closing is never lost to a power cut.
-bool JournalFile::setState(char state) {
+// Every change of state goes through here, and only along the note's transitions
+// (mayChangeState): a change the note does not allow leaves the byte as it is.
+bool JournalFile::setState(JournalState to) {
     if (fd_ < 0) {
         return false;
     }
+    char byte = 0;
     if (map_ != nullptr) {
-        map_[kStateOffset] = state;
-    } else if (::pwrite(fd_, &state, 1, kStateOffset) != 1) {
+        byte = map_[kStateOffset];
+    } else if (::pread(fd_, &byte, 1, kStateOffset) != 1) {
+        return false;
+    }
+    JournalState from{};
+    if (!stateOfByte(byte, from) || !mayChangeState(from, to)) {
+        return false;
+    }
+    byte = stateByte(to);
+    if (map_ != nullptr) {
+        map_[kStateOffset] = byte;
+    } else if (::pwrite(fd_, &byte, 1, kStateOffset) != 1) {
         return false;
     }
     return ::fdatasync(fd_) == 0;
@@ -437,7 +450,8 @@ void JournalFile::planRun(RunKind kind, const PlanSource& plan) {
     describedAt_.clear();
     undescribedLeft_ = 0;
     buffer_ = kMagic;
-    buffer_ += kind == RunKind::Convert ? "R convert\n" : "R restore\n";
+    buffer_ += stateByte(JournalState::Running);
+    buffer_ += kind == RunKind::Convert ? " convert\n" : " restore\n";
     std::size_t start = 0;
     for (std::size_t i = 0; i < named.size() && intact(); ++i) {
         const std::string_view record(names.data() + start, named[i].end - start);
@@ -605,17 +619,17 @@ void JournalFile::endRun() {
     describedAt_ = {};
     undescribedLeft_ = 0;
     if (begun()) {
-        setState('F');
+        setState(JournalState::Finished);
     }
 }
 
-bool JournalFile::close() {
-    return setState('C');
+bool JournalFile::markAnswered() {
+    return setState(JournalState::Answered);
 }
 
 // A list kept by an earlier Undo of the run is out of date once the run is undone again.
 bool JournalFile::markUndone() {
-    const bool marked = setState('U');
+    const bool marked = setState(JournalState::Undone);
     if (marked) {
         forgetLeftItems(path_);
     }
@@ -627,7 +641,7 @@ bool JournalFile::markPartlyUndone(const std::vector<LeftItem>& left) {
     if (!path_.empty()) {
         keepLeftItems(path_, left);
     }
-    return setState('P');
+    return setState(JournalState::PartlyUndone);
 }
 
 bool JournalFile::leftItems(std::vector<LeftItem>& left) const {

@@ -27,12 +27,12 @@
 // Versions 1 to 4 read the same: version 4 without d and ?, version 3 without descriptions, versions 1 and 2 with paths
 // as the user gave them and no identities (version 1 without q and t).
 //
-// The state is R while the run is under way, F once it has finished, C when a run that did
-// not finish has been dealt with at a later start (left as it was, or nothing to put back),
-// U once a Convert run's items have been put back (Undo, or the start's recovery), and P when
-// they were put back but some item was left away (its name taken, the item gone or another
-// one in its place): such a run can be taken back again. What was left is kept beside the
-// journal (platform/left_items_file.h), not in it.
+// The state byte is R while the run is under way, F once it has finished, C once a run cut
+// short has been answered for at a later start (its items left where it left them), U once a
+// Convert run's items have been put back (Undo, or the start's recovery), and P when they were
+// put back but some item was left away (its name taken, the item gone or another one in its
+// place): such a run can be taken back again (platform/journal_state.h). What was left is
+// kept beside the journal (platform/left_items_file.h), not in it.
 // The plan is written into the file (and synced) before the run begins. The records after it
 // are stored through a shared mapping of the file, without a system call per record:
 // a process that is killed keeps every record it stored (the kernel holds the pages and writes
@@ -101,12 +101,15 @@ public:
     bool readHead(JournalState& state, RunKind& kind) const;
     // Reads the journal back. False when it cannot be read or is not a journal.
     bool read(RunRecord& record, JournalState& state) const;
-    // Marks a run that did not finish as dealt with.
-    bool close();
-    // Marks the run as put back (by Undo, or at a later start after it was cut short). Synced.
-    // The list an earlier Undo left (platform/left_items_file.h) goes.
+    // The changes of state (platform/journal_state.h), each synced: false when the note does
+    // not allow the change from the present state (nothing changes then) or the byte could
+    // not be written or synced (see the note's error path, core/run_journal.h).
+    // A run cut short answered for at a later start, its items left where it left them.
+    bool markAnswered();
+    // The run put back (by Undo, or at a later start after it was cut short). The list an
+    // earlier Undo left (platform/left_items_file.h) goes.
     bool markUndone();
-    // Once the items were put back but some were left away (the state P): `left` is kept
+    // The run put back but some item left away: it may be taken back again. `left` is kept
     // beside the journal in place of any list before it.
     bool markPartlyUndone(const std::vector<LeftItem>& left);
     // What the last Undo left, where the run is partly undone and its list reads; else false
@@ -123,7 +126,7 @@ private:
     bool grow(std::size_t needed);
     void prepare(std::size_t needed);
     void startWriteBack();
-    bool setState(char state);
+    bool setState(JournalState to);
     void fail(int error);
     std::size_t appendAbsolute(std::string& out, TextView path);
     void appendIdentity(std::string_view path, std::size_t asGivenAt, const PlanSource& plan,

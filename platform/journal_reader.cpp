@@ -330,25 +330,7 @@ bool parseJournalHead(std::string_view bytes, JournalState& state, int& version)
     if (version < 1 || version > kJournalVersion) {
         return false;
     }
-    switch (bytes[kHeadSize - 1]) {
-        case 'R':
-            state = JournalState::Running;
-            return true;
-        case 'F':
-            state = JournalState::Finished;
-            return true;
-        case 'C':
-            state = JournalState::Closed;
-            return true;
-        case 'U':
-            state = JournalState::Undone;
-            return true;
-        case 'P':
-            state = JournalState::PartlyUndone;
-            return true;
-        default:
-            return false;
-    }
+    return stateOfByte(bytes[kHeadSize - 1], state);
 }
 
 bool parseJournal(std::string_view bytes, RunRecord& record, JournalState& state) {

@@ -16,14 +16,9 @@
 #include <string_view>
 
 #include "core/run_journal.h"
+#include "platform/journal_state.h"
 
 namespace numora {
-
-// Running (R), Finished (F), Closed (C: a run cut short, dealt with at a later start: left as
-// it was, or found to have nothing to put back) and Undone (U: its items were put back).
-// R running, F finished, C dealt with (a run cut short, left as it was), U undone (every item
-// back), P partly undone (put back, but some item was left away: it may be taken back again).
-enum class JournalState { Running, Finished, Closed, Undone, PartlyUndone };
 
 // Every version of the format that this program reads; the newest is the one it writes.
 inline constexpr int kJournalVersion = 5;

@@ -54,7 +54,7 @@ bool inHistory(JournalState state, HistoryState& shown) {
         case JournalState::Finished:
             shown = HistoryState::Converted;
             return true;
-        case JournalState::Closed:
+        case JournalState::Answered:
             shown = HistoryState::CutShort;
             return true;
         case JournalState::Undone:

@@ -28,7 +28,7 @@ UnfinishedRuns findUnfinishedRuns(const JournalFolder& folder) {
         } else if (!read || record.damaged) {
             found.damaged.push_back(journal->path());
         }
-        journal->close();
+        journal->markAnswered();
     }
     return found;
 }
@@ -45,7 +45,7 @@ PutBackResult putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& fol
                 if (run.record.kind == RunKind::Convert) {
                     run.journal->markUndone();
                 } else {
-                    run.journal->close();
+                    run.journal->markAnswered();
                 }
             });
         // A Convert run with items left away stays to be taken back again.
@@ -64,7 +64,7 @@ PutBackResult putBack(std::vector<UnfinishedRun>& runs, const JournalFolder& fol
 
 void leaveAsTheyAre(std::vector<UnfinishedRun>& runs) {
     for (UnfinishedRun& run : runs) {
-        run.journal->close();
+        run.journal->markAnswered();
     }
 }
 

@@ -321,7 +321,7 @@ TEST(JournalFolder, UnfinishedRunsOfGoneProcessesNewestFirst) {
     // Held now: another instance starting meanwhile would not take them.
     EXPECT_TRUE(folder.unfinishedRuns().empty());
 
-    ASSERT_TRUE(runs[0]->close());
+    ASSERT_TRUE(runs[0]->markAnswered());
     runs.clear();
     runs = folder.unfinishedRuns();
     ASSERT_EQ(runs.size(), 1u);
@@ -348,6 +348,60 @@ TEST(JournalFolder, AnUnfinishedRunOfTheFirstVersionIsOffered) {
     EXPECT_EQ(state, JournalState::Running);
     ASSERT_EQ(record.moves.size(), 1u);
     EXPECT_EQ(record.to(record.moves[0]), u"/d/b");
+}
+
+// A journal's state changes only along the note's transitions: a change it does not allow is
+// refused and leaves the state byte as it was (the history and the start read it).
+TEST(JournalFile, ChangesStateOnlyAlongItsTransitions) {
+    enum class Mark { Answered, Undone, PartlyUndone };
+    struct Case {
+        const char* title;
+        bool finished;  // else the run was cut short
+        std::vector<Mark> marks;
+        std::vector<bool> made;
+        JournalState after;
+    };
+    const Case cases[] = {
+        {"a finished run is never answered", true, {Mark::Answered}, {false},
+         JournalState::Finished},
+        {"a run cut short is answered once", false, {Mark::Answered, Mark::Answered},
+         {true, false}, JournalState::Answered},
+        {"an answered run can be undone", false, {Mark::Answered, Mark::Undone}, {true, true},
+         JournalState::Undone},
+        {"an undone run is not undone again", true, {Mark::Undone, Mark::Undone}, {true, false},
+         JournalState::Undone},
+        {"an undone run is never answered", false, {Mark::Undone, Mark::Answered},
+         {true, false}, JournalState::Undone},
+        {"a run partly put back can be taken back again", true,
+         {Mark::Undone, Mark::PartlyUndone, Mark::Undone}, {true, true, true},
+         JournalState::Undone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ScratchFolder scratch;
+        const JournalFolder folder(scratch.path());
+        std::string name;
+        {
+            auto run = folder.newJournal();
+            run->beginRun(RunKind::Convert, {{u"/d/a", u"/d/b"}});
+            run->moving(u"/d/a", u"/d/b");
+            if (c.finished) {
+                run->endRun();
+            }
+            name = run->path().substr(scratch.path().size() + 1);
+        }
+        const std::unique_ptr<JournalFile> journal = folder.take(name);
+        ASSERT_NE(journal, nullptr);
+        for (std::size_t k = 0; k < c.marks.size(); ++k) {
+            const bool made = c.marks[k] == Mark::Answered ? journal->markAnswered()
+                              : c.marks[k] == Mark::Undone ? journal->markUndone()
+                                                           : journal->markPartlyUndone({});
+            EXPECT_EQ(made, c.made[k]) << "mark " << k;
+        }
+        JournalState state{};
+        ASSERT_TRUE(journal->readState(state));
+        EXPECT_EQ(state, c.after);
+    }
 }
 
 TEST(JournalFolder, StandardPlaceFollowsXdgStateHome) {
