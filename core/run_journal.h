@@ -10,8 +10,10 @@
 // Before its first move a run records its plan: for every item it may move, the path the
 // item had when the run began, the path the run means it to reach and the item's identity
 // (ItemIdentity: its inode number, and its description where the file system does not keep
-// numbers). Each move is then announced just before it is tried, and a move that did not
-// happen is followed by refused().
+// numbers; in a Convert whose items all lie where numbers do not last, each identity follows
+// instead just before the item's first move, synced with it and the next ones:
+// platform/journal_file.h). Each move is then announced just before it is tried, and a move
+// that did not happen is followed by refused().
 //
 //   plan  a -> b,  b -> c                  (Convert of the chain a->b, b->c)
 //   move  a -> b          refused          (b is taken)
