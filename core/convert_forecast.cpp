@@ -12,6 +12,7 @@
 #include "core/item_places.h"
 #include "core/name_rules.h"
 #include "core/path_parts.h"
+#include "core/path_subtree.h"
 
 namespace numora {
 namespace {
@@ -58,12 +59,15 @@ public:
             return false;
         }
         // The slots inside a moved folder move with it.
-        const Text inside = fromKey + separator();
         std::vector<std::pair<Text, Slot>> moved;
-        for (auto at = slots_.lower_bound(inside);
-             at != slots_.end() && at->first.compare(0, inside.size(), inside) == 0;) {
-            moved.emplace_back(toKey + at->first.substr(fromKey.size()), at->second);
-            at = slots_.erase(at);
+        for (auto at = slots_.upper_bound(fromKey);
+             at != slots_.end() && at->first.starts_with(fromKey);) {
+            if (inside(at->first, fromKey, style_)) {
+                moved.emplace_back(rebased(at->first, fromKey, toKey), at->second);
+                at = slots_.erase(at);
+            } else {
+                ++at;
+            }
         }
         for (auto& [key, moving] : moved) {
             slots_[key] = moving;
@@ -107,8 +111,6 @@ private:
         Text origin;  // the real path of what is there now
     };
 
-    Text separator() const { return style_ == PathStyle::Posix ? u"/" : u"\\"; }
-
     Slot& slot(TextView path) {
         Text key = keyOf(path);
         if (auto found = slots_.find(key); found != slots_.end()) {
@@ -126,7 +128,7 @@ private:
                 if (known->second.now == DiskLook::Occupant::None) {
                     origin.clear();
                 } else {
-                    origin = known->second.origin + Text(path.substr(folder.size()));
+                    origin = rebased(path, folder, known->second.origin);
                 }
                 break;
             }

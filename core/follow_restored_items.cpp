@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "core/path_parts.h"
+#include "core/path_subtree.h"
+
 namespace numora {
 
 std::vector<std::size_t> followRestoredItems(EntryList& list,
@@ -11,20 +14,17 @@ std::vector<std::size_t> followRestoredItems(EntryList& list,
     for (const RestoreResult::Moved& m : moved) {
         destination.emplace(m.from, m.to);
     }
-    const char16_t separator = list.pathStyle() == PathStyle::Windows ? u'\\' : u'/';
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < list.size(); ++i) {
         // The entry's own item, else the nearest folder around it that moved.
         const Text& path = list.path(i);
-        for (std::size_t end = path.size(); end > 0;) {
-            const auto it = destination.find(TextView(path).substr(0, end));
+        for (TextView at = path; !at.empty(); at = enclosingFolder(at, list.pathStyle())) {
+            const auto it = destination.find(at);
             if (it != destination.end()) {
-                list.setPath(i, Text(it->second) + path.substr(end));
+                list.setPath(i, rebased(path, at, it->second));
                 rows.push_back(i);
                 break;
             }
-            const std::size_t separatorAt = path.rfind(separator, end - 1);
-            end = separatorAt == Text::npos ? 0 : separatorAt;
         }
     }
     return rows;

@@ -5,6 +5,7 @@
 
 #include "core/name_rules.h"
 #include "core/path_parts.h"
+#include "core/path_subtree.h"
 
 namespace numora {
 namespace {
@@ -76,44 +77,17 @@ ItemPlaces::ItemPlaces(const EntryList& list) : owner_(list.size()), claims_(2 *
         owner_[i] = earlier == OpenTable::kNone ? i : earlier;
     }
 
-    // The listed folders that hold each folder of a listed path, found once per folder.
-    std::unordered_map<Text, std::vector<std::size_t>> holders;
-    auto listedOwner = [&](TextView path) {
-        const std::uint32_t found =
-            claims_.find(caseKeyHash(path), [&](std::uint32_t j) { return list.path(j) == path; });
-        return found == OpenTable::kNone ? kNone : std::size_t{found};
-    };
-    auto holdersOf = [&](auto& self, TextView folder) -> const std::vector<std::size_t>& {
-        static const std::vector<std::size_t> none;
-        if (folder.empty()) {
-            return none;
-        }
-        const auto known = holders.find(Text(folder));
-        if (known != holders.end()) {
-            return known->second;
-        }
-        std::vector<std::size_t> found = self(self, enclosingFolder(folder, style));
-        if (const std::size_t k = listedOwner(folder); k != kNone) {
-            found.push_back(k);
-        }
-        folders_.insert(caseKeyHash(folder));
-        return holders.emplace(Text(folder), std::move(found)).first->second;
-    };
-    TextView previousFolder;
-    const std::vector<std::size_t>* previousHolders = nullptr;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (owner_[i] != i) {
-            continue;
-        }
-        const TextView folder = enclosingFolder(list.path(i), style);
-        if (previousHolders == nullptr || !sameText(folder, previousFolder)) {
-            previousHolders = &holdersOf(holdersOf, folder);
-            previousFolder = folder;
-        }
-        for (const std::size_t k : *previousHolders) {
-            contents_[k].push_back(i);
-        }
-    }
+    // The listed folders that hold each owner (found once per folder), and every folder that
+    // holds a listed path.
+    contents_.index(
+        list.size(), style,
+        [&](std::size_t i) { return owner_[i] == i ? TextView(list.path(i)) : TextView(); },
+        [&](TextView path) {
+            const std::uint32_t found = claims_.find(
+                caseKeyHash(path), [&](std::uint32_t j) { return list.path(j) == path; });
+            return found == OpenTable::kNone ? kNone : std::size_t{found};
+        },
+        [&](TextView folder) { folders_.insert(caseKeyHash(folder)); });
 }
 
 void ItemPlaces::claim(const EntryList& list, std::size_t i) {
@@ -166,21 +140,21 @@ Text ItemPlaces::moveAlone(EntryList& list, std::size_t i, Text to, std::size_t 
 
 void ItemPlaces::moveTo(EntryList& list, std::size_t i, Text to, std::size_t toKey,
                         std::vector<bool>& changed) {
-    const auto inside = contents_.find(i);
-    const Text from = inside == contents_.end() ? Text() : list.path(i);
+    const std::vector<std::size_t>* contents = contents_.of(i);
+    const Text from = contents == nullptr ? Text() : list.path(i);
     list.setPathOnly(i, std::move(to));
     claim(i, toKey);
     changed[i] = true;
-    if (inside == contents_.end()) {
+    if (contents == nullptr) {
         return;
     }
     const Text& now = list.path(i);
-    for (const std::size_t e : inside->second) {
+    for (const std::size_t e : *contents) {
         const Text& path = list.path(e);
-        if (path.compare(0, from.size(), from) != 0) {
+        if (!inside(path, from, list.pathStyle())) {
             continue;  // every earlier move of the folder took it along, so not reached
         }
-        list.setPathOnly(e, now + path.substr(from.size()));
+        list.setPathOnly(e, rebased(path, from, now));
         claim(list, e);
         noteFolders(list.path(e), list.pathStyle());
         changed[e] = true;

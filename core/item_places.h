@@ -25,6 +25,7 @@
 
 #include "core/entry_list.h"
 #include "core/file_system.h"
+#include "core/listed_contents.h"
 #include "core/open_table.h"
 #include "core/text.h"
 
@@ -57,7 +58,7 @@ public:
                 std::vector<bool>& changed);
 
     // Whether owner i's path holds the path of another listed item (it may be a folder).
-    bool holdsOthers(std::size_t i) const { return contents_.count(i) != 0; }
+    bool holdsOthers(std::size_t i) const { return contents_.of(i) != nullptr; }
     // moveTo() of an owner that holds no others; the path it left is handed back, for
     // moveBack() should the move not happen after all.
     Text moveAlone(EntryList& list, std::size_t i, Text to, std::size_t toKey,
@@ -89,7 +90,7 @@ private:
     // Hashes of the case keys of every folder that holds or held a claimed path.
     std::unordered_set<std::size_t> folders_;
     // For each owner that is a listed folder, the owners listed inside it (at any depth).
-    std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;
+    ListedContents contents_;
 };
 
 }  // namespace numora

@@ -13,6 +13,7 @@
 #include "core/looked_at_file_system.h"
 #include "core/name_rules.h"
 #include "core/path_parts.h"
+#include "core/path_subtree.h"
 #include "core/run_playback.h"
 
 namespace numora {
@@ -25,10 +26,9 @@ void unpark(EntryList& list, std::size_t i, const Text& name, FileSystem& fileSy
     if (back == parked || !fileSystem.moveNoReplace(parked, back)) {
         return;
     }
-    const Text inside = parked + (list.pathStyle() == PathStyle::Windows ? u'\\' : u'/');
     for (std::size_t j = 0; j < list.size(); ++j) {
-        if (list.path(j).starts_with(inside)) {
-            list.setPath(j, back + list.path(j).substr(parked.size()));
+        if (inside(list.path(j), parked, list.pathStyle())) {
+            list.setPath(j, rebased(list.path(j), parked, back));
         }
     }
     list.setPath(i, std::move(back));

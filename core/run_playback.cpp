@@ -8,8 +8,10 @@
 #include "core/convert.h"
 #include "core/identity_check.h"
 #include "core/item_holders.h"
+#include "core/listed_contents.h"
 #include "core/name_rules.h"
 #include "core/path_parts.h"
+#include "core/path_subtree.h"
 
 namespace numora {
 namespace {
@@ -36,7 +38,6 @@ public:
     // The records played back; with `disk`, over the disk as well (see playBack()).
     Playback(const RunRecord& record, PathStyle style, FileSystem* disk)
         : record_(record),
-          separator_(style == PathStyle::Windows ? u'\\' : u'/'),
           style_(style),
           r_{std::vector<TextView>(record.plan.size()),
              {},
@@ -294,42 +295,21 @@ private:
     // a record that moves an item to another folder (which no run of this program writes)
     // sends carryContents() to look at every item instead.
     void findContents() {
-        std::unordered_map<TextView, std::vector<std::size_t>> holdersOfFolder;
-        TextView previousFolder;
-        const std::vector<std::size_t>* previousHolders = nullptr;
-        for (std::size_t j = 0; j < record_.plan.size(); ++j) {
-            const TextView folder = enclosingFolder(record_.plan[j].path, style_);
-            if (previousHolders == nullptr || folder != previousFolder) {
-                auto [it, added] = holdersOfFolder.try_emplace(folder);
-                if (added) {
-                    for (TextView up = folder; !up.empty(); up = enclosingFolder(up, style_)) {
-                        const std::size_t holder = holders_.at(up);
-                        if (holder != ItemHolders::kNone) {
-                            it->second.push_back(holder);
-                        }
-                    }
-                }
-                previousHolders = &it->second;
-                previousFolder = folder;
-            }
-            for (const std::size_t i : *previousHolders) {
-                if (i != j) {
-                    contents_[i].push_back(j);
-                }
-            }
-        }
+        contents_.index(
+            record_.plan.size(), style_,
+            [&](std::size_t j) { return TextView(record_.plan[j].path); },
+            [&](TextView folder) { return holders_.at(folder); }, [](TextView) {});
     }
 
     // The items standing inside the folder `from` (at any depth) now stand inside `to`.
     void carryContents(std::size_t folder, TextView from, TextView to) {
-        const auto contents = contents_.find(folder);
-        if (!foldersChanged_ && contents == contents_.end()) {
+        const std::vector<std::size_t>* contents = contents_.of(folder);
+        if (!foldersChanged_ && contents == nullptr) {
             return;  // an item that holds none of the others: most of them
         }
-        const Text inside = Text(from) + separator_;
         std::vector<std::size_t> carried;
         const auto look = [&](std::size_t j) {
-            if (j != folder && r_.at[j].starts_with(inside) && holds(j)) {
+            if (j != folder && inside(r_.at[j], from, style_) && holds(j)) {
                 carried.push_back(j);
             }
         };
@@ -338,23 +318,22 @@ private:
                 look(j);
             }
         } else {
-            std::for_each(contents->second.begin(), contents->second.end(), look);
+            std::for_each(contents->begin(), contents->end(), look);
         }
         for (const std::size_t j : carried) {
             holders_.unfile(j);
         }
         for (const std::size_t j : carried) {
-            r_.at[j] = keep(Text(to) + separator_ + Text(r_.at[j].substr(inside.size())));
+            r_.at[j] = keep(rebased(r_.at[j], from, to));
             holders_.file(j);
         }
     }
 
     const RunRecord& record_;
-    char16_t separator_;
     PathStyle style_;
     Replay r_;
     ItemHolders holders_{r_.at};
-    std::unordered_map<std::size_t, std::vector<std::size_t>> contents_;  // see findContents()
+    ListedContents contents_;  // see findContents()
     bool foldersChanged_ = false;  // an item went to another folder
     std::ptrdiff_t reached_ = -1;  // the last planned item a record names
     std::vector<bool> notFound_ = std::vector<bool>(record_.plan.size(), false);

@@ -15,6 +15,7 @@
 
 #include "core/name_rules.h"
 #include "core/path_parts.h"
+#include "core/path_subtree.h"
 #include "platform/file_name_codec.h"
 #include "platform/name_sort.h"
 
@@ -287,7 +288,7 @@ void FolderListingFileSystem::forgetLast() {
 void FolderListingFileSystem::forgetFoldersUnder(std::string_view path) {
     auto it = folders_.lower_bound(path);
     while (it != folders_.end() && std::string_view(it->first).starts_with(path)) {
-        if (it->first.size() > path.size() && it->first[path.size()] == '/') {
+        if (inside(it->first, path)) {
             it = folders_.erase(it);
             lastFolderKnown_ = false;  // it may have been the reading it held
         } else {
