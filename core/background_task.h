@@ -5,7 +5,7 @@
 //   the window's long work            ui/long_work.cpp (Convert, Undo, a large drop)
 //   a Convert's folder readings       ui/convert_runner.cpp
 //   the renames of Convert and Undo   platform/move_queue.cpp (one thread for each batch of
-//   (the mover)                       moves, while ui/convert_runner.cpp's MoverThread lasts)
+//   (the mover)                       moves, while ui/convert_runner.cpp's OpenMoveQueue lasts)
 //   a run's journal plan              core/journalled_run.cpp (startPlanning)
 //   the second half of a sort         platform/qt_text_services.cpp
 //   Undo's check of its items         core/identity_check.cpp (at the targets, during the

@@ -33,7 +33,7 @@ void forEachWithKey(const std::vector<KeyedEntry>& index, std::uint64_t key, Vis
 // slot not yet made is found through its nearest made ancestor: inside a folder the copy has
 // moved, a path stands for the same path inside the folder's origin. Names that the folder's
 // file system takes for one share a slot.
-class DiskCopy final : public FileSystem {
+class DiskCopy final : public LooksAtNoItem<MovesMadeWhenAsked<>> {
 public:
     DiskCopy(DiskLook& look, PathStyle style, const CaseMapper& caseMapper)
         : look_(look), style_(style), caseMapper_(caseMapper) {}
@@ -81,6 +81,9 @@ public:
         return true;
     }
 
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
     int lastMoveError() const override { return error_; }
 
     // Whether the name was taken, before any move, by something no listed path names.

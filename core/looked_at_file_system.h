@@ -59,10 +59,17 @@ public:
         return inner_.movePlanned(entry, from, to);
     }
     ItemIdentity identity(TextView path) override { return inner_.identity(path); }
+    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
+        return inner_.identities(paths);
+    }
     bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
     bool dropSecondName(TextView keep, TextView name) override {
         forget(name);
         return inner_.dropSecondName(keep, name);
+    }
+    bool dropReservation(TextView name, std::int64_t since) override {
+        forget(name);
+        return inner_.dropReservation(name, since);
     }
     int lastMoveError() const override { return inner_.lastMoveError(); }
 

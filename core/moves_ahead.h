@@ -26,7 +26,9 @@
 
 namespace numora {
 
-class MovesAhead final : public FileSystem {
+// Convert hands its moves over through movePlannedAhead(); to its callers the view hands none
+// over itself.
+class MovesAhead final : public MovesMadeWhenAsked<> {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -36,6 +38,18 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     bool movePlanned(std::size_t entry, TextView from, TextView to) override;
     int lastMoveError() const override { return inner_.lastMoveError(); }
+    // The looks go to the file system underneath; they change no path Convert knows of.
+    ItemIdentity identity(TextView path) override { return inner_.identity(path); }
+    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
+        return inner_.identities(paths);
+    }
+    bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
+    bool dropSecondName(TextView keep, TextView name) override {
+        return inner_.dropSecondName(keep, name);
+    }
+    bool dropReservation(TextView name, std::int64_t since) override {
+        return inner_.dropReservation(name, since);
+    }
 
     // movePlanned(), handing the move over where the file system can: only for an item that
     // holds no other listed item, whose move changes no other entry's path.

@@ -78,7 +78,7 @@
 //                                    earlier Undo left goes)--> undone
 //   undone (and any state put back) --markPartlyUndone (some item left away; the list of what
 //            was left is kept beside the journal: platform/left_items_file.h)--> partly undone
-//   finished / answered / undone / partly undone --keepHistory (after each run, by the
+//   finished / answered / undone / partly undone --pruneJournals (after each run, by the
 //                                    history's rule: platform/run_history.h)--> removed
 //
 // Invariants:

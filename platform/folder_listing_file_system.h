@@ -48,7 +48,8 @@
 
 namespace numora {
 
-class FolderListingFileSystem final : public FileSystem, public KnownIdentities {
+// Convert's file system looks at no item's identity (the journal's plan asks KnownIdentities).
+class FolderListingFileSystem final : public LooksAtNoItem<>, public KnownIdentities {
 public:
     enum class Reading {
         Automatic,  // by the rule above
@@ -72,11 +73,14 @@ public:
 
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
     int lastMoveError() const override { return lastMoveError_; }
 
     // An item the readings hold is known: a file (or another item that is no folder and no
-    // link) or a folder. Moves of known files are handed over to moveQueue(), once the one who
-    // runs the Convert has given it a mover (posix::MoverThread); until then, or without one,
+    // link) or a folder. Moves of known files are handed over to moveQueue() while the one who
+    // runs the Convert holds it open (posix::OpenMoveQueue); until then, or without that,
     // every move is made when asked.
     Known known(TextView path) override;
     bool handOverPlanned(std::size_t entry, TextView from, TextView to) override;

@@ -3,14 +3,24 @@
 // run does per item happens meanwhile on the other processor.
 //
 // The run hands moves over (push) and later waits for them (settle). The moves are gathered
-// into batches; a full batch is given at once to a thread of its own (core/background_task.h),
-// which waits for the batch before it and then makes its moves, while the next one fills. So
-// the next batch is ready to go when one ends, and the run waits only when two batches are on
-// their way and a third is full. The mover makes the moves in the order they came, each
+// into batches (kFirstBatch moves first, then twice as many each time, up to kLargestBatch);
+// a full batch is given at once to a thread of its own (core/background_task.h, startTask),
+// which waits for the batch before it (joining its thread) and then makes its moves, while the
+// next one fills. So the renames go on without a pause between batches, and the run waits only
+// when two batches are on their way and a third is full: the moves run up to three batches
+// (at most 24,576 moves) behind their announcements in the journal. Any look or move that
+// Convert's file system cannot answer from its folders' readings settles first (settle()
+// makes the batch being filled itself). The mover makes the moves in the order they came, each
 // through the run's FolderMoves, and stops at the first one the system refuses: the moves
 // after it are never tried, in its batch or the later ones. settle() makes what is left and
 // tells how many moves were made and what refused the next; the queue then takes moves again.
 // cancel() drops the moves not yet begun, as a refusal would (the stop button).
+//
+// A move refused (another program took its target) spoils what the run decided after it: the
+// run takes back its steps from that one (paths, outcomes, and the journal's announcements of
+// the dropped moves, RunJournal::withdraw) and makes that move again itself, so it ends as
+// moves made one by one would (core/moves_ahead.h). A stop drops the moves not yet begun the
+// same way.
 //
 // Between a push and the settle after it, the FolderMoves belongs to the queue; the run uses
 // it again only once settled. Each batch goes to its thread when that thread starts and comes
@@ -112,16 +122,16 @@ private:
 };
 
 // The queue open for the length of a run: moves are handed over from here on, and the mover
-// is waited for when let go.
-class MoverThread {
+// is waited for when let go. It starts no thread itself: each batch does, as it fills.
+class OpenMoveQueue {
 public:
-    explicit MoverThread(MoveQueue& queue, std::size_t batch = MoveQueue::kFirstBatch)
+    explicit OpenMoveQueue(MoveQueue& queue, std::size_t batch = MoveQueue::kFirstBatch)
         : queue_(queue) {
         queue_.open(batch);
     }
-    ~MoverThread() { queue_.close(); }
-    MoverThread(const MoverThread&) = delete;
-    MoverThread& operator=(const MoverThread&) = delete;
+    ~OpenMoveQueue() { queue_.close(); }
+    OpenMoveQueue(const OpenMoveQueue&) = delete;
+    OpenMoveQueue& operator=(const OpenMoveQueue&) = delete;
 
 private:
     MoveQueue& queue_;

@@ -100,6 +100,9 @@ class PosixFileSystem final : public FileSystem {
 public:
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
     bool dropSecondName(TextView keep, TextView name) override;
     bool dropReservation(TextView name, std::int64_t since) override;
     ItemIdentity identity(TextView path) override;
@@ -110,11 +113,12 @@ public:
     int lastMoveError() const override { return lastMoveError_; }
 
     // It knows no item without a look; the one who asks (Undo's check, which has just looked)
-    // may know. Moves are handed over to moveQueue() once it has a mover
-    // (posix::MoverThread); until then, or without one, every move is made when asked. So is
+    // may know. Moves are handed over to moveQueue() while it is open
+    // (posix::OpenMoveQueue); until then, or without that, every move is made when asked. So is
     // every move on a file system that does not keep inode numbers: there a recovery can
     // tell where an item went only while the journal leaves no more than its last move in
     // doubt.
+    Known known(TextView) override { return Known::Unknown; }
     bool handOverPlanned(std::size_t entry, TextView from, TextView to) override;
     Settled settle() override;
     Settled cancel() override;

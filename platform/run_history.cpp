@@ -168,7 +168,7 @@ bool anyUndoableRun(const JournalFolder& folder) {
     return any;
 }
 
-void keepHistory(const JournalFolder& folder, const std::string& keep,
+void pruneJournals(const JournalFolder& folder, const std::string& keep,
                  const HistoryRetention& rule) {
     std::vector<KeptRun> kept;
     std::vector<std::string> paths;

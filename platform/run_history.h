@@ -10,7 +10,7 @@
 //   R  running        (not shown: another instance runs it, or it waits for the next start)
 //
 // Journals of Restore runs (an Undo's own) are not part of it and go once settled. How many
-// runs are kept is core/history_retention.h's rule, applied by keepHistory() after each run.
+// runs are kept is core/history_retention.h's rule, applied by pruneJournals() after each run.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +61,7 @@ bool undoable(HistoryState state);
 // settled Restore runs' journals and hidden ones left by runs killed before their first move,
 // and lists of items left whose journal is gone. `keep` (a path) is
 // never removed. Only journals of this user that no process holds are ever touched.
-void keepHistory(const JournalFolder& folder, const std::string& keep,
+void pruneJournals(const JournalFolder& folder, const std::string& keep,
                  const HistoryRetention& rule = {});
 
 }  // namespace numora

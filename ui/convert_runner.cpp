@@ -10,14 +10,14 @@
 namespace numora {
 
 // The threads of a Convert: this one (the window's long work, ui/long_work.cpp), the folders'
-// reading and the mover (the renames of known files, platform/move_queue.h) started here, and
-// the journal's plan (startPlanning(), in convertPathsWithJournal).
+// reading started here, the mover (the renames of known files, platform/move_queue.h) whose
+// queue is opened here, and the journal's plan (startPlanning(), in convertPathsWithJournal).
 ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgress& progress) {
     FolderListingFileSystem fileSystem(startTask([unread = FolderListingFileSystem::unread(list)]() mutable {
         return FolderListingFileSystem::read(std::move(unread),
                                              FolderListingFileSystem::Reading::Automatic);
     }));
-    const posix::MoverThread mover(fileSystem.moveQueue());
+    const posix::OpenMoveQueue queueOpen(fileSystem.moveQueue());
     if (journal == nullptr) {
         return convertPaths(list, fileSystem, progress);
     }
@@ -28,11 +28,12 @@ ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgre
     return result;
 }
 
-// The threads of an Undo: this one, the mover started here, and those restoreRun() starts.
+// The threads of an Undo: this one, the mover whose queue is opened here, and those
+// restoreRun() starts.
 RestoreResult restoreOnDisk(const RunRecord& record, PathStyle style, RunJournal& journal,
                             const std::function<void()>& planRecorded, WorkProgress& progress) {
     PosixFileSystem fileSystem;
-    const posix::MoverThread mover(fileSystem.moveQueue());
+    const posix::OpenMoveQueue queueOpen(fileSystem.moveQueue());
     return restoreRun(record, style, fileSystem, journal, planRecorded, progress);
 }
 

@@ -46,7 +46,7 @@ void TForm1::Button4Click() {
     const ConvertResult result = runConvert(this, *model_, *journal);
     const std::string ran = journal->path();
     journal.reset();  // let go: the history holds it now
-    keepHistory(journalFolder_, ran);
+    pruneJournals(journalFolder_, ran);
     refreshUndo();
     if (result.message == ConvertResult::Message::JournalUnwritable) {
         showErrorBox(journalMessage(messages::kJournalUnwritable));

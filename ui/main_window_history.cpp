@@ -33,7 +33,7 @@ RestoreResult TForm1::undoRun(JournalFile& run, const RunRecord* known, bool rep
     const RestoreResult result =
         runUndo(this, *model_, record, *journal, [&run] { run.markUndone(); });
     journal.reset();
-    keepHistory(journalFolder_, {});
+    pruneJournals(journalFolder_, {});
     refreshUndo();
     if (result.journalFailed) {
         showErrorBox(journalMessage(messages::kRestoreJournalUnwritable));

@@ -50,7 +50,7 @@ void recoverUnfinishedRuns(const JournalFolder& folder, FileSystem& fileSystem) 
         return;
     }
     const PutBackResult result = putBack(found.toAsk, folder, fileSystem);
-    keepHistory(folder, {});
+    pruneJournals(folder, {});
     if (result.journalFailed) {
         showErrorBox(naming(messages::kRestoreJournalUnwritable, {folder.path()}));
     } else if (result.someLeft) {

@@ -17,12 +17,16 @@ namespace {
 // The in-memory disk, looked at as such a file system: every item a file of one size, all
 // changed at the same instant (so that their descriptions are the same), each numbered by
 // `number` from its path and contents (an item holds its original name).
-class NumberingFileSystem final : public FileSystem {
+class NumberingFileSystem final : public MovesMadeWhenAsked<> {
 public:
     using Number = std::function<std::uint64_t(TextView path, const std::string& contents)>;
     NumberingFileSystem(MemoryFileSystem& disk, Number number) : disk_(disk), number_(number) {}
 
     bool exists(TextView path) override { return disk_.exists(path); }
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
+    int lastMoveError() const override { return disk_.lastMoveError(); }
     bool moveNoReplace(TextView from, TextView to) override {
         return disk_.moveNoReplace(from, to);
     }
@@ -33,7 +37,12 @@ public:
         }
         return {1, number_(path, it->second), 0, 'f', 1, 1'700'000'000'000'000'000};
     }
+    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
+        return identitiesOneByOne(*this, paths);
+    }
     bool keepsIdentities(TextView) override { return false; }
+    bool dropSecondName(TextView, TextView) override { return false; }
+    bool dropReservation(TextView, std::int64_t) override { return false; }
 
 private:
     MemoryFileSystem& disk_;

@@ -17,7 +17,7 @@ namespace numora {
 
 struct Killed {};
 
-class MemoryFileSystem final : public FileSystem {
+class MemoryFileSystem final : public LooksAtNoItem<MovesMadeWhenAsked<>> {
 public:
     enum class Kill { None, BeforeMove, AfterMove };
 
@@ -30,6 +30,10 @@ public:
     int moves() const { return moves_; }
 
     bool exists(TextView path) override { return items.count(Text(path)) != 0; }
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
+    int lastMoveError() const override { return 0; }
 
     bool moveNoReplace(TextView from, TextView to) override {
         ++moves_;

@@ -111,7 +111,8 @@ namespace {
 
 enum class KillPoint { Before, After, Linked };
 
-class KillingFileSystem final : public FileSystem {
+// Its inner file system's looks stay unasked, as for a file system that has none.
+class KillingFileSystem final : public LooksAtNoItem<MovesMadeWhenAsked<>> {
 public:
     KillingFileSystem(FileSystem& inner, long killAt, KillPoint point)
         : inner_(inner), killAt_(killAt), point_(point) {}
@@ -120,6 +121,11 @@ public:
     void arm(bool on) { armed_ = on; }
 
     bool exists(TextView path) override { return inner_.exists(path); }
+    // Counted and made as any other move.
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
+    int lastMoveError() const override { return inner_.lastMoveError(); }
     bool moveNoReplace(TextView from, TextView to) override {
         const bool kill = armed_ && ++moves_ == killAt_;
         if (armed_ && kPowerCut && moves_ == kPowerCut->markAt) {
@@ -189,7 +195,7 @@ int run(int argc, char** argv) {
     const JournalFolder folder(argv[3]);
     if (mode == "convert-ahead") {
         FolderListingFileSystem reading(list, FolderListingFileSystem::Reading::Always);
-        const posix::MoverThread mover(reading.moveQueue());
+        const posix::OpenMoveQueue mover(reading.moveQueue());
         const std::unique_ptr<JournalFile> journal = folder.newJournal();
         journal->takeIdentitiesFrom(&reading);
         convertWithJournal(list, reading, *journal);

@@ -348,7 +348,7 @@ constexpr std::size_t kTestBatch = 3;
 
 // The same with a mover, as the window runs Convert: the moves of known files are made on the
 // mover's thread while the run goes on.
-class MovingFolderListingFileSystem final : public FileSystem {
+class MovingFolderListingFileSystem final : public LooksAtNoItem<> {
 public:
     explicit MovingFolderListingFileSystem(const EntryList& list)
         : reading_(list, FolderListingFileSystem::Reading::Always),
@@ -357,6 +357,9 @@ public:
     bool exists(TextView path) override { return reading_.exists(path); }
     bool moveNoReplace(TextView from, TextView to) override {
         return reading_.moveNoReplace(from, to);
+    }
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
     }
     int lastMoveError() const override { return reading_.lastMoveError(); }
     Known known(TextView path) override { return reading_.known(path); }
@@ -368,7 +371,7 @@ public:
 
 private:
     FolderListingFileSystem reading_;
-    posix::MoverThread mover_;
+    posix::OpenMoveQueue mover_;
 };
 
 inline std::unique_ptr<FileSystem> makeMovingFolderListingFileSystem(const EntryList& list) {

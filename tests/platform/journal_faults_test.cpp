@@ -347,7 +347,7 @@ TEST(JournalFaults, OnlyTheUsersOwnPrivateJournalsAreActedOn) {
         EXPECT_TRUE(found.toAsk.empty()) << c.what;
         EXPECT_EQ(found.notOwn, std::vector<std::string>{journals + kJournalName}) << c.what;
         // Nor removed by the history's rule, even one that keeps nothing.
-        keepHistory(JournalFolder(journals), "", HistoryRetention{0, 0, 0});
+        pruneJournals(JournalFolder(journals), "", HistoryRetention{0, 0, 0});
         EXPECT_EQ(::access((journals + kJournalName).c_str(), F_OK), 0) << c.what;
         EXPECT_EQ(listing(scratch.path() + "/d"), std::vector<std::string>{"b=d/b"}) << c.what;
         std::filesystem::remove_all(journals);
@@ -377,7 +377,7 @@ TEST(JournalFaults, TheHistorysRuleRemovesOnlyTheJournalsItKnowsAsSettled) {
     journal->endRun();
     const std::string ran = journal->path();
     journal.reset();
-    keepHistory(JournalFolder(journals), ran, HistoryRetention{0, 0, 0});
+    pruneJournals(JournalFolder(journals), ran, HistoryRetention{0, 0, 0});
     EXPECT_NE(::access(settled.c_str(), F_OK), 0);
     EXPECT_NE(::access(undo.c_str(), F_OK), 0);
     EXPECT_EQ(::access(ran.c_str(), F_OK), 0);

@@ -185,11 +185,15 @@ TEST(JournalFile, IsHiddenUntilItsRunBeginsAndGoesWhenItNeverDoes) {
 }
 
 // The moves a real Convert makes, as the disk saw them.
-class RecordingFileSystem final : public FileSystem {
+class RecordingFileSystem final : public LooksAtNoItem<MovesMadeWhenAsked<>> {
 public:
     std::vector<RunRecord::Move> moves;
 
     bool exists(TextView path) override { return inner_.exists(path); }
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
+    }
+    int lastMoveError() const override { return inner_.lastMoveError(); }
     bool moveNoReplace(TextView from, TextView to) override {
         const bool moved = inner_.moveNoReplace(from, to);
         moves.push_back({Text(from), Text(to), !moved});
@@ -287,10 +291,10 @@ TEST(JournalFolder, TheHistoryKeepsConvertRunsByItsRule) {
     const std::string first = run(RunKind::Convert)->path();
     const std::string second = run(RunKind::Convert)->path();
     const std::string undo = run(RunKind::Restore)->path();
-    keepHistory(folder, {});
+    pruneJournals(folder, {});
     EXPECT_EQ(journalsIn(scratch.path()).size(), 3u);  // the three Convert runs
 
-    keepHistory(folder, {}, HistoryRetention{1, 0, 1 << 20});  // the newest run only
+    pruneJournals(folder, {}, HistoryRetention{1, 0, 1 << 20});  // the newest run only
     for (const auto& [path, kept] : {std::pair{held->path(), true}, {first, false},
                                      {second, true}, {undo, false}}) {
         EXPECT_EQ(::access(path.c_str(), F_OK) == 0, kept) << path;

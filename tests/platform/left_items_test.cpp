@@ -184,14 +184,14 @@ TEST_F(LeftItemsTest, KeepingTheHistoryDropsListsWhoseJournalIsGone) {
     const std::string notOurs = journals.path() + "/notes.left";
     writeWholeFile(notOurs, "");
 
-    keepHistory(journals, {});
+    pruneJournals(journals, {});
     EXPECT_TRUE(std::filesystem::exists(leftItemsPath(path)));
     EXPECT_FALSE(std::filesystem::exists(leftItemsPath(orphan)));
     EXPECT_FALSE(std::filesystem::exists(hidden));
     EXPECT_TRUE(std::filesystem::exists(notOurs)) << "not a name the program makes";
 
     ::unlink(path.c_str());
-    keepHistory(journals, {});
+    pruneJournals(journals, {});
     EXPECT_FALSE(std::filesystem::exists(leftItemsPath(path)));
 }
 

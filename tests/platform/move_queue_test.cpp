@@ -57,7 +57,7 @@ TEST_F(MoveQueueTest, MovesAreMadeInTheOrderTheyCame) {
     const std::size_t count = 3 * kBatch + 7;
     make(count);
     {
-        MoverThread mover(queue_);
+        OpenMoveQueue mover(queue_);
         ASSERT_TRUE(queue_.push(at(nameOf(count - 1)), at(nameOf(count))));
         for (std::size_t k = count - 1; k-- > 0;) {
             ASSERT_TRUE(queue_.push(at(nameOf(k)), at(nameOf(k + 1))));
@@ -85,7 +85,7 @@ TEST_F(MoveQueueTest, ARefusedMoveDropsTheMovesAfterIt) {
         ASSERT_EQ(::mkdir(base_.c_str(), 0700), 0);
         make(count);
         writeWholeFile(at(nameOf(refused) + ".x"), "taken");
-        MoverThread mover(queue_);
+        OpenMoveQueue mover(queue_);
         std::size_t taken = 0;
         while (taken < count && queue_.push(at(nameOf(taken)), at(nameOf(taken) + ".x"))) {
             ++taken;
@@ -112,7 +112,7 @@ TEST_F(MoveQueueTest, ARefusedMoveDropsTheMovesAfterIt) {
 TEST_F(MoveQueueTest, CancelDropsTheMovesNotYetBegun) {
     const std::size_t count = 4 * kBatch;
     make(count);
-    MoverThread mover(queue_);
+    OpenMoveQueue mover(queue_);
     for (std::size_t k = 0; k < count; ++k) {
         ASSERT_TRUE(queue_.push(at(nameOf(k)), at(nameOf(k) + ".x")));
     }

@@ -92,7 +92,7 @@ RunEnd convertWithTakenTargets(const FileSystemMaker& makeFileSystem,
         // The journal takes the run back, its moves made by a mover as the window's Undo
         // makes them: every file under its old name, the others' files untouched.
         PosixFileSystem disk;
-        const posix::MoverThread mover(disk.moveQueue(), kTestBatch);
+        const posix::OpenMoveQueue mover(disk.moveQueue(), kTestBatch);
         JournalFile undoJournal(journals.path());
         const RestoreResult restored = restoreRun(record, PathStyle::Posix, disk, undoJournal, {});
         EXPECT_FALSE(restored.someLeft);
@@ -150,7 +150,7 @@ std::pair<std::vector<std::string>, std::size_t> undoWithOldNamesTaken(bool with
     const UndoableRun run = newestUndoableRun(history);
     EXPECT_NE(run.journal, nullptr);
     PosixFileSystem disk;
-    std::optional<posix::MoverThread> mover;
+    std::optional<posix::OpenMoveQueue> mover;
     if (withMover) {
         mover.emplace(disk.moveQueue(), kTestBatch);
     }

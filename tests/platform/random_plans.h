@@ -83,7 +83,7 @@ inline std::optional<std::map<std::string, std::string>> taggedItemsIfStill(
 
 // The real file system, with another program that deletes or renames one item just before
 // Convert's call number `at`.
-class InterferingFileSystem final : public FileSystem {
+class InterferingFileSystem final : public LooksAtNoItem<> {
 public:
     InterferingFileSystem(FileSystem& real, int at, std::function<void()> interfere)
         : real_(real), at_(at), interfere_(std::move(interfere)) {}
@@ -95,6 +95,9 @@ public:
     bool moveNoReplace(TextView from, TextView to) override {
         tick();
         return real_.moveNoReplace(from, to);
+    }
+    bool movePlanned(std::size_t, TextView from, TextView to) override {
+        return moveNoReplace(from, to);
     }
     int lastMoveError() const override { return real_.lastMoveError(); }
     // A move handed over counts as a call, once it waits: the other program may strike
