@@ -12,7 +12,7 @@
 //
 // A file system that cannot look at items, or makes every move when asked, says so by
 // deriving from LooksAtNoItem<> or MovesMadeWhenAsked<> (below), never by leaving a function
-// out.
+// out; a decorator whose looks change nothing derives from LooksThrough<>.
 #pragma once
 
 #include <cstddef>
@@ -139,6 +139,27 @@ public:
     bool keepsIdentities(TextView) override { return false; }
     bool dropSecondName(TextView, TextView) override { return false; }
     bool dropReservation(TextView, std::int64_t) override { return false; }
+};
+
+// A decorator whose looks go to the file system underneath unchanged (they move nothing).
+template <typename Base = FileSystem>
+class LooksThrough : public Base {
+public:
+    explicit LooksThrough(ItemLooks& underneath) : looks_(underneath) {}
+    ItemIdentity identity(TextView path) override { return looks_.identity(path); }
+    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
+        return looks_.identities(paths);
+    }
+    bool keepsIdentities(TextView path) override { return looks_.keepsIdentities(path); }
+    bool dropSecondName(TextView keep, TextView name) override {
+        return looks_.dropSecondName(keep, name);
+    }
+    bool dropReservation(TextView name, std::int64_t since) override {
+        return looks_.dropReservation(name, since);
+    }
+
+private:
+    ItemLooks& looks_;
 };
 
 // A file system that hands no move over: it knows no item without a look, and makes every

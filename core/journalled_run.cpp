@@ -15,7 +15,8 @@ std::future<void> startPlanning(RunJournal& journal, RunKind kind, const PlanSou
 JournalledFileSystem::JournalledFileSystem(FileSystem& inner, RunJournal& journal,
                                            const PlanSource& plan, std::future<void> planned,
                                            std::function<void()> begun)
-    : inner_(inner),
+    : LooksThrough(inner),
+      inner_(inner),
       journal_(journal),
       plan_(plan),
       planned_(std::move(planned)),

@@ -22,7 +22,8 @@ namespace numora {
 // journal, so a run that moves nothing leaves no journal. Until then the plan's source is read
 // on the task's thread: the run changes no path of its list before its first move. `begun`,
 // where given, is called once the journal is shown, before the first move.
-class JournalledFileSystem final : public FileSystem {
+// Its looks go to the file system underneath, unjournalled.
+class JournalledFileSystem final : public LooksThrough<> {
 public:
     JournalledFileSystem(FileSystem& inner, RunJournal& journal, const PlanSource& plan,
                          std::future<void> planned, std::function<void()> begun = {});
@@ -34,18 +35,6 @@ public:
     bool moveNoReplace(TextView from, TextView to) override;
     bool movePlanned(std::size_t entry, TextView from, TextView to) override;
     int lastMoveError() const override;
-    // The looks go to the file system underneath, unjournalled: they move nothing.
-    ItemIdentity identity(TextView path) override { return inner_.identity(path); }
-    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
-        return inner_.identities(paths);
-    }
-    bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
-    bool dropSecondName(TextView keep, TextView name) override {
-        return inner_.dropSecondName(keep, name);
-    }
-    bool dropReservation(TextView name, std::int64_t since) override {
-        return inner_.dropReservation(name, since);
-    }
     // A move handed over is announced as it is handed over; the announcements of moves
     // dropped untried are withdrawn when they are settled.
     Known known(TextView path) override { return inner_.known(path); }

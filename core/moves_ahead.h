@@ -27,29 +27,17 @@
 namespace numora {
 
 // Convert hands its moves over through movePlannedAhead(); to its callers the view hands none
-// over itself.
-class MovesAhead final : public MovesMadeWhenAsked<> {
+// over itself. Its looks go to the file system underneath.
+class MovesAhead final : public LooksThrough<MovesMadeWhenAsked<>> {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    explicit MovesAhead(FileSystem& inner) : inner_(inner) {}
+    explicit MovesAhead(FileSystem& inner) : LooksThrough(inner), inner_(inner) {}
 
     bool exists(TextView path) override;
     bool moveNoReplace(TextView from, TextView to) override;
     bool movePlanned(std::size_t entry, TextView from, TextView to) override;
     int lastMoveError() const override { return inner_.lastMoveError(); }
-    // The looks go to the file system underneath; they change no path Convert knows of.
-    ItemIdentity identity(TextView path) override { return inner_.identity(path); }
-    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
-        return inner_.identities(paths);
-    }
-    bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
-    bool dropSecondName(TextView keep, TextView name) override {
-        return inner_.dropSecondName(keep, name);
-    }
-    bool dropReservation(TextView name, std::int64_t since) override {
-        return inner_.dropReservation(name, since);
-    }
 
     // movePlanned(), handing the move over where the file system can: only for an item that
     // holds no other listed item, whose move changes no other entry's path.

@@ -108,9 +108,9 @@ inline std::string listFile(const KillPlan& plan, const std::string& root) {
 }
 
 // Counts the moves tried, for choosing kill points.
-class CountingFileSystem final : public MovesMadeWhenAsked<> {
+class CountingFileSystem final : public LooksThrough<MovesMadeWhenAsked<>> {
 public:
-    explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
+    explicit CountingFileSystem(FileSystem& inner) : LooksThrough(inner), inner_(inner) {}
     bool exists(TextView path) override { return inner_.exists(path); }
     bool movePlanned(std::size_t, TextView from, TextView to) override {
         return moveNoReplace(from, to);
@@ -118,17 +118,6 @@ public:
     bool moveNoReplace(TextView from, TextView to) override {
         ++moves;
         return inner_.moveNoReplace(from, to);
-    }
-    ItemIdentity identity(TextView path) override { return inner_.identity(path); }
-    std::vector<ItemIdentity> identities(const std::vector<TextView>& paths) override {
-        return inner_.identities(paths);
-    }
-    bool keepsIdentities(TextView path) override { return inner_.keepsIdentities(path); }
-    bool dropSecondName(TextView keep, TextView name) override {
-        return inner_.dropSecondName(keep, name);
-    }
-    bool dropReservation(TextView name, std::int64_t since) override {
-        return inner_.dropReservation(name, since);
     }
     int lastMoveError() const override { return inner_.lastMoveError(); }
     long moves = 0;
