@@ -24,32 +24,12 @@
 namespace numora {
 namespace {
 
-class LeftItemsTest : public ::testing::Test {
+class LeftItemsTest : public FolderRunTest {
 public:
-    void SetUp() override {
-        files = scratch.path() + "/d";
-        createItems(scratch.path(), {"d/", "d/a", "d/b", "d/c"});
-    }
-
-    std::string convert(const std::vector<std::pair<std::string, std::string>>& renames) {
-        return convertInFolder(files, renames, journals);
-    }
-
-    // The run taken back as the window's Undo does it: marked undone once the Undo's plan is
-    // on disk, then partly undone with what was left.
+    // The run taken back as the window's Undo does it, what was left kept with it.
     RestoreResult undo(const std::string& name) {
-        const std::unique_ptr<JournalFile> run = journals.take(name);
-        RunRecord record;
-        JournalState state{};
-        EXPECT_TRUE(run != nullptr && run->read(record, state));
-        PosixFileSystem disk;
-        const std::unique_ptr<JournalFile> own = journals.newJournal();
-        RestoreResult result =
-            restoreRun(record, PathStyle::Posix, disk, *own, [&run] { run->markUndone(); });
-        if (result.someLeft) {
-            EXPECT_TRUE(run->markPartlyUndone(result.left));
-        }
-        return result;
+        std::unique_ptr<JournalFile> own;
+        return undoRun(name, own, true);
     }
 
     // What a later start reads of the run: its state in the history, and its list as
@@ -75,10 +55,6 @@ public:
     std::string listPath(const std::string& name) const {
         return leftItemsPath(journals.path() + "/" + name);
     }
-
-    ScratchFolder scratch;
-    std::string files;
-    JournalFolder journals{scratch.path() + "/journals"};
 };
 
 const std::string kGone = std::to_string(static_cast<int>(LeftItem::Reason::Gone));

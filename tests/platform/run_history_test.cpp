@@ -41,35 +41,11 @@ bool setImmutable(const std::string& path, bool on) {
     return done;
 }
 
-class RunHistoryTest : public ::testing::Test {
+class RunHistoryTest : public FolderRunTest {
 public:
-    void SetUp() override {
-        files = scratch.path() + "/d";
-        createItems(scratch.path(), {"d/", "d/a", "d/b", "d/c"});
-    }
+    // The run taken back and marked undone; the Undo's own journal is kept in undoJournal.
+    RestoreResult undo(const std::string& name) { return undoRun(name, undoJournal, false); }
 
-    // A Convert of the files named to their new names, as the window runs it; its journal's
-    // name.
-    std::string convert(const std::vector<std::pair<std::string, std::string>>& renames) {
-        return convertInFolder(files, renames, journals);
-    }
-
-    // The run taken back as 元に戻す does it, and marked undone; the Undo's own journal is
-    // kept in undoJournal.
-    RestoreResult undo(const std::string& name) {
-        const std::unique_ptr<JournalFile> run = journals.take(name);
-        RunRecord record;
-        JournalState state{};
-        EXPECT_TRUE(run != nullptr && run->read(record, state));
-        PosixFileSystem disk;
-        undoJournal = journals.newJournal();
-        return restoreRun(record, PathStyle::Posix, disk, *undoJournal,
-                          [&run] { run->markUndone(); });
-    }
-
-    ScratchFolder scratch;
-    std::string files;
-    JournalFolder journals{scratch.path() + "/journals"};
     std::unique_ptr<JournalFile> undoJournal;
 };
 
