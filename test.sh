@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Numora three times and runs the tests in each build: once as shipped, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, once under ThreadSanitizer (the suites that
-# run on the offscreen platform; a report fails its test). Warnings are errors in all three.
+# Checks the C++ files' format (tools/check_format.sh), then builds Numora three times and runs
+# the tests in each build: once as shipped, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, once under ThreadSanitizer (the suites that run on the offscreen
+# platform; a report fails its test). Warnings are errors in all three.
 # Then makes the Debian package from a release build of its own and checks it, installed
 # program included (tests/package/check_package.sh).
 set -euo pipefail
@@ -9,6 +10,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/tools/deps.sh"
 numora_install "${NUMORA_PACKAGES[@]}" "${NUMORA_TEST_PACKAGES[@]}"
 jobs="$(nproc)"
+
+echo "=== format" >&2
+"$here/tools/check_format.sh"
 
 run_suite() {
     local name="$1"

@@ -38,14 +38,14 @@
 #include "core/entry_list.h"
 #include "core/intake.h"
 #include "core/naming.h"
+#include "core/restore.h"
 #include "core/serial_naming.h"
 #include "platform/file_name_codec.h"
-#include "core/restore.h"
 #include "platform/journal_file.h"
 #include "platform/journal_folder.h"
 #include "platform/posix_file_system.h"
-#include "platform/run_history.h"
 #include "platform/qt_text_services.h"
+#include "platform/run_history.h"
 #include "ui/convert_runner.h"
 
 namespace numora {

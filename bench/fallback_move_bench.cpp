@@ -41,9 +41,9 @@ bool checkThenRename(const char* from, const char* to) {
 template <bool (*Move)(const char*, const char*)>
 void fallbackMove(benchmark::State& state) {
     const char* exfat = std::getenv("NUMORA_BENCH_EXFAT");
-    std::string folder = (exfat != nullptr ? std::string(exfat)
-                                           : std::filesystem::temp_directory_path().string()) +
-                         "/numora-fallback-XXXXXX";
+    std::string folder =
+        (exfat != nullptr ? std::string(exfat) : std::filesystem::temp_directory_path().string()) +
+        "/numora-fallback-XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr) {
         state.SkipWithError("cannot make a folder");
         return;

@@ -19,9 +19,10 @@
 // without the counts: an sshfs mount of a folder served by an SSH server on this machine,
 //     NUMORA_BENCH_LATENCY_FS=<mount point> NUMORA_BENCH_LATENCY_BACKING=<served folder>
 //     numora_bench --benchmark_filter='^BM_Latency'
-// (the ratio printed as Convert / mmv then is the one to compare with mmv on a share). Each run's files are made and removed in the backing folder, past the layer,
-// in a folder of their own: they are there as on a share, and no name of theirs is in the
-// kernel's caches when the timed part begins.
+// (the ratio printed as Convert / mmv then is the one to compare with mmv on a share). Each run's
+// files are made and removed in the backing folder, past the layer, in a folder of their own: they
+// are there as on a share, and no name of theirs is in the kernel's caches when the timed part
+// begins.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>

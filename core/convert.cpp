@@ -49,8 +49,14 @@ public:
                 if (!fileSystem_.pending()) {
                     steps_.clear();  // nothing before this step can be taken back
                 }
-                steps_.push_back({i, MovesAhead::kNone, {}, outcomes[i], refusals[i],
-                                  renamed_[i], pathChanged_[i], done_});
+                steps_.push_back({i,
+                                  MovesAhead::kNone,
+                                  {},
+                                  outcomes[i],
+                                  refusals[i],
+                                  renamed_[i],
+                                  pathChanged_[i],
+                                  done_});
                 refusal_ = {};
                 const EntryOutcome outcome = convertEntry(i);
                 if (fileSystem_.spoiledAt() != MovesAhead::kNone) {

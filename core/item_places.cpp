@@ -131,7 +131,7 @@ bool ItemPlaces::claimedByOther(const EntryList& list, std::size_t i, TextView t
 }
 
 Text ItemPlaces::moveAlone(EntryList& list, std::size_t i, Text to, std::size_t toKey,
-                          std::vector<bool>& changed) {
+                           std::vector<bool>& changed) {
     Text from = list.setPathOnly(i, std::move(to));
     claim(i, toKey);
     changed[i] = true;

@@ -210,8 +210,8 @@ private:
 
 }  // namespace
 
-ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem,
-                                      RunJournal& journal, WorkProgress& progress) {
+ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
+                                      WorkProgress& progress) {
     const ConvertPlan plan(list);
     JournalledFileSystem journalled(fileSystem, journal, plan,
                                     startPlanning(journal, RunKind::Convert, plan));

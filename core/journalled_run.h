@@ -88,7 +88,7 @@ public:
 
 private:
     const EntryList& list_;
-    std::vector<std::size_t> moved_;  // the entries planned to move
+    std::vector<std::size_t> moved_;    // the entries planned to move
     mutable std::size_t nextItem_ = 0;  // after the item itemOfEntry() found last
 };
 
@@ -102,7 +102,7 @@ std::vector<PlannedMove> convertPlan(const EntryList& list);
 ConvertResult convertWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
                                  WorkProgress& progress = noProgress());
 // The same with the rows left as they are, as convertPaths() leaves them.
-ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem,
-                                      RunJournal& journal, WorkProgress& progress = noProgress());
+ConvertResult convertPathsWithJournal(EntryList& list, FileSystem& fileSystem, RunJournal& journal,
+                                      WorkProgress& progress = noProgress());
 
 }  // namespace numora

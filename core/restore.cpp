@@ -189,7 +189,6 @@ RestoreResult restoreItems(const std::vector<PlannedMove>& places, PathStyle sty
     return restoreListed(list, places, style, fileSystem, progress);
 }
 
-
 RestoreResult restoreRun(const RunRecord& record, PathStyle style, FileSystem& fileSystem,
                          RunJournal& journal, const std::function<void()>& planRecorded,
                          WorkProgress& progress) {

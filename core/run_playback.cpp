@@ -263,7 +263,6 @@ private:
         }
     }
 
-
     bool holds(std::size_t i) const { return holders_.holds(i); }
     // The item is where the plan found it (its folder may have moved).
     bool isHome(std::size_t i) const { return holds(i) && r_.lastMove[i] < 0; }
@@ -333,7 +332,7 @@ private:
     PathStyle style_;
     Replay r_;
     ItemHolders holders_{r_.at};
-    ListedContents contents_;  // see findContents()
+    ListedContents contents_;      // see findContents()
     bool foldersChanged_ = false;  // an item went to another folder
     std::ptrdiff_t reached_ = -1;  // the last planned item a record names
     std::vector<bool> notFound_ = std::vector<bool>(record_.plan.size(), false);

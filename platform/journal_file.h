@@ -24,8 +24,8 @@
 //   m 6:/d/a.c 16:/d/b.c.faultname\n a move about to be tried: from, to
 //   r\n                              the move announced last did not happen
 //
-// Versions 1 to 4 read the same: version 4 without d and ?, version 3 without descriptions, versions 1 and 2 with paths
-// as the user gave them and no identities (version 1 without q and t).
+// Versions 1 to 4 read the same: version 4 without d and ?, version 3 without descriptions,
+// versions 1 and 2 with paths as the user gave them and no identities (version 1 without q and t).
 //
 // The state byte is R while the run is under way, F once it has finished, C once a run cut
 // short has been answered for at a later start (its items left where it left them), U once a

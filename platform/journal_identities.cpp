@@ -95,9 +95,8 @@ void JournalFile::appendIdentity(std::string_view path, std::size_t asGivenAt,
 void JournalFile::describeBefore(std::size_t item) {
     constexpr std::size_t kDescribedAhead = 64;
     bool folderSeen = false;
-    for (std::size_t i = item, written = 0;
-         i < undescribed_.size() && undescribedLeft_ != 0 && intact() &&
-         (folderSeen || written < kDescribedAhead);
+    for (std::size_t i = item, written = 0; i < undescribed_.size() && undescribedLeft_ != 0 &&
+                                            intact() && (folderSeen || written < kDescribedAhead);
          ++i) {
         if (undescribed_[i]) {
             bool isFolder = false;

@@ -35,9 +35,9 @@ constexpr char stateByte(JournalState state) {
 
 // The state of a byte; false for a byte that is none.
 constexpr bool stateOfByte(char byte, JournalState& state) {
-    for (const JournalState s : {JournalState::Running, JournalState::Finished,
-                                 JournalState::Answered, JournalState::Undone,
-                                 JournalState::PartlyUndone}) {
+    for (const JournalState s :
+         {JournalState::Running, JournalState::Finished, JournalState::Answered,
+          JournalState::Undone, JournalState::PartlyUndone}) {
         if (stateByte(s) == byte) {
             state = s;
             return true;

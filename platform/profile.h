@@ -38,8 +38,8 @@ Text readProfileString(TextView path, TextView section, TextView key);
 //   - a new key goes after the last non-blank line of its section;
 //   - a new section goes at the end of the file, after one blank line, if the file has text.
 // Every other line stays byte for byte, a last line of blanks alone without a line end
-// too. The file is replaced as a whole (see replaceFileContents), never left half-written. False when the file could not be read or
-// written; the file is then as it was.
+// too. The file is replaced as a whole (see replaceFileContents), never left half-written. False
+// when the file could not be read or written; the file is then as it was.
 bool writeProfileString(TextView path, TextView section, TextView key, TextView value);
 
 }  // namespace numora

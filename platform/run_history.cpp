@@ -169,7 +169,7 @@ bool anyUndoableRun(const JournalFolder& folder) {
 }
 
 void pruneJournals(const JournalFolder& folder, const std::string& keep,
-                 const HistoryRetention& rule) {
+                   const HistoryRetention& rule) {
     std::vector<KeptRun> kept;
     std::vector<std::string> paths;
     for (const std::string& name : folder.journalNames()) {

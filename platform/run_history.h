@@ -32,9 +32,9 @@ struct HistoryRun {
     std::string name;        // the journal's name in the folder
     std::int64_t began = 0;  // nanoseconds since the epoch
     HistoryState state = HistoryState::Converted;
-    Text folder;            // the folder that holds all its items (their common folder)
-    std::size_t moved = 0;  // items its journal shows moved
-    bool identified = false;  // its journal holds its items' identities (version 3 on)
+    Text folder;                // the folder that holds all its items (their common folder)
+    std::size_t moved = 0;      // items its journal shows moved
+    bool identified = false;    // its journal holds its items' identities (version 3 on)
     bool ofOpenWindow = false;  // made by another window of the program that is still open
 };
 
@@ -62,6 +62,6 @@ bool undoable(HistoryState state);
 // and lists of items left whose journal is gone. `keep` (a path) is
 // never removed. Only journals of this user that no process holds are ever touched.
 void pruneJournals(const JournalFolder& folder, const std::string& keep,
-                 const HistoryRetention& rule = {});
+                   const HistoryRetention& rule = {});
 
 }  // namespace numora

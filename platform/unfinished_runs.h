@@ -12,8 +12,8 @@
 
 #include "core/file_system.h"
 #include "core/restore.h"
-#include "core/run_playback.h"
 #include "core/run_journal.h"
+#include "core/run_playback.h"
 #include "platform/journal_folder.h"
 
 namespace numora {

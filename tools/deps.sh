@@ -19,6 +19,7 @@ NUMORA_TEST_PACKAGES=(
     qt6-wayland weston
     openssh-server openssh-client sshfs rclone ntfs-3g samba samba-common-bin
     gvfs gvfs-daemons gvfs-fuse gvfs-backends dbus-daemon libglib2.0-bin
+    clang-format
 )
 
 numora_install() {

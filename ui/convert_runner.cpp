@@ -13,10 +13,11 @@ namespace numora {
 // reading started here, the mover (the renames of known files, platform/move_queue.h) whose
 // queue is opened here, and the journal's plan (startPlanning(), in convertPathsWithJournal).
 ConvertResult convertListPaths(EntryList& list, JournalFile* journal, WorkProgress& progress) {
-    FolderListingFileSystem fileSystem(startTask([unread = FolderListingFileSystem::unread(list)]() mutable {
-        return FolderListingFileSystem::read(std::move(unread),
-                                             FolderListingFileSystem::Reading::Automatic);
-    }));
+    FolderListingFileSystem fileSystem(
+        startTask([unread = FolderListingFileSystem::unread(list)]() mutable {
+            return FolderListingFileSystem::read(std::move(unread),
+                                                 FolderListingFileSystem::Reading::Automatic);
+        }));
     const posix::OpenMoveQueue queueOpen(fileSystem.moveQueue());
     if (journal == nullptr) {
         return convertPaths(list, fileSystem, progress);

@@ -114,9 +114,7 @@ private:
 };
 
 ForecastRunner::ForecastRunner(Answered answered, QObject* parent)
-    : QObject(parent),
-      answered_(std::move(answered)),
-      mailbox_(std::make_shared<Mailbox>()) {
+    : QObject(parent), answered_(std::move(answered)), mailbox_(std::make_shared<Mailbox>()) {
     work_ = new ForecastWork(mailbox_, this);
     thread_.setObjectName(QStringLiteral("ConvertForecast"));
     work_->moveToThread(&thread_);

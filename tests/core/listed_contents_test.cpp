@@ -10,8 +10,8 @@ namespace {
 
 TEST(ListedContents, EachListedFolderHoldsTheListedItemsInsideIt) {
     // Listed out of order, with a file left out (empty) and one whose folder is not listed.
-    const std::vector<Text> paths = {u"/a/b/f.jpg", u"/a", u"/c/g.jpg", u"", u"/a/b",
-                                     u"/a/bc",      u"/a/b/d/h.jpg"};
+    const std::vector<Text> paths = {u"/a/b/f.jpg", u"/a",    u"/c/g.jpg",    u"",
+                                     u"/a/b",       u"/a/bc", u"/a/b/d/h.jpg"};
     ListedContents contents;
     std::vector<Text> folders;
     contents.index(

@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "../x11/x_frames.h"
 #include "platform/process_info.h"
 #include "platform/settings_file.h"
 #include "platform/settings_folder.h"
-#include "../x11/x_frames.h"
 
 extern char** environ;
 
@@ -115,9 +115,9 @@ public:
             return "no pipe";
         }
         // Xvfb picks a free display itself and writes its number to the descriptor.
-        xvfb_ = spawn(
-            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-            {});
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                       "-nolisten", "tcp"},
+                      {});
         ::close(fds[1]);
         if (xvfb_ < 0) {
             ::close(fds[0]);

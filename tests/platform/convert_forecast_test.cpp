@@ -59,8 +59,8 @@ void expectSameMarks(const std::vector<EntryMark>& forecasts, const ConvertResul
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EntryMark expected = markOf(result, i, list);
         expected.heldOutside = forecasts[i].heldOutside;
-        EXPECT_EQ(forecasts[i], expected) << "entry " << i << ": " << plan[i].first << " -> "
-                                          << plan[i].second;
+        EXPECT_EQ(forecasts[i], expected)
+            << "entry " << i << ": " << plan[i].first << " -> " << plan[i].second;
     }
 }
 
@@ -115,10 +115,10 @@ void forecastRandomPlans(const std::string& parent, NameCase kind, int rounds, u
                    [&compared](const std::string& root, const Plan& plan) -> ResultCheck {
                        ++compared;
                        auto forecasts = forecastAll(root, plan);
-                       return [forecasts, plan](const ConvertResult& result,
-                                                const EntryList& list) {
-                           expectSameMarks(forecasts, result, list, plan);
-                       };
+                       return
+                           [forecasts, plan](const ConvertResult& result, const EntryList& list) {
+                               expectSameMarks(forecasts, result, list, plan);
+                           };
                    });
     EXPECT_GT(compared, rounds / 2);
 }
@@ -147,23 +147,27 @@ TEST(ConvertForecast, TellsWhoHoldsTheNameAndWhyANameIsRefused) {
     createItems(folder.path(), {"a", "b", "c", "d", "e", "x", "k", "y", "y.faultname"});
     const std::string longName(256, 'n');
     const Plan plan = {
-        {"a", "x"},      // x held by an item outside the list
-        {"b", "z"},      // z free: b takes it first
-        {"c", "z"},      // ... so c is parked, the name held by a listed entry
-        {"d", "k"},      // k is listed but keeps its name
-        {"k", "k"},      //
-        {"e", longName}, // too long
-        {"gone", "w"},   // not on disk
-        {"y", "q"},      // free: fine
+        {"a", "x"},       // x held by an item outside the list
+        {"b", "z"},       // z free: b takes it first
+        {"c", "z"},       // ... so c is parked, the name held by a listed entry
+        {"d", "k"},       // k is listed but keeps its name
+        {"k", "k"},       //
+        {"e", longName},  // too long
+        {"gone", "w"},    // not on disk
+        {"y", "q"},       // free: fine
     };
     const QtCaseMapper caseMapper;
     PosixDiskLook look;
     ConvertForecast forecast = forecastOf(folder.path(), plan, caseMapper);
     const std::vector<EntryMark> expected = {
-        {MarkKind::Parked, false, true, 0},  {},
-        {MarkKind::Parked, false, false, 0}, {MarkKind::Parked, false, false, 0},
-        {},                                  {MarkKind::Refused, false, false, ENAMETOOLONG},
-        {MarkKind::Missing},                 {},
+        {MarkKind::Parked, false, true, 0},
+        {},
+        {MarkKind::Parked, false, false, 0},
+        {MarkKind::Parked, false, false, 0},
+        {},
+        {MarkKind::Refused, false, false, ENAMETOOLONG},
+        {MarkKind::Missing},
+        {},
     };
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(forecast.forecast(i, look), expected[i]) << "entry " << i;

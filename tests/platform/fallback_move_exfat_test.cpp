@@ -8,8 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,9 +83,9 @@ TEST_F(ExfatVolumeTest, ARacingCreatorIsNeverReplaced) {
             }
         }
         // Nothing else is left: no reservation, no hidden file of the FUSE layer.
-        EXPECT_EQ(listing(folder).size(), static_cast<std::size_t>(kFiles) +
-                                              static_cast<std::size_t>(std::count(
-                                                  made.begin(), made.end(), true)));
+        EXPECT_EQ(listing(folder).size(),
+                  static_cast<std::size_t>(kFiles) +
+                      static_cast<std::size_t>(std::count(made.begin(), made.end(), true)));
         std::filesystem::remove_all(folder);  // the volume holds one round at a time
     }
     RecordProperty("racer_files", racerFiles);
@@ -102,8 +102,7 @@ TEST_F(ExfatVolumeTest, FoldersAndFilesMoveOverTheirReservation) {
     EXPECT_TRUE(posix::moveNoReplace((root() + "/a").c_str(), (root() + "/b").c_str()));
     EXPECT_FALSE(posix::moveNoReplace((root() + "/b").c_str(), (root() + "/TAKEN").c_str()));
     EXPECT_FALSE(posix::moveNoReplace((root() + "/b").c_str(), (root() + "/x/y").c_str()));
-    EXPECT_EQ(listing(root()),
-              (std::vector<std::string>{"b=a", "e/", "e/f=d/f", "taken=taken"}));
+    EXPECT_EQ(listing(root()), (std::vector<std::string>{"b=a", "e/", "e/f=d/f", "taken=taken"}));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "convert_cases.h"
 #include "core/journalled_run.h"
-#include "platform/journal_file.h"
 #include "exfat_volume.h"
+#include "platform/journal_file.h"
 #include "random_plans.h"
 
 namespace numora {

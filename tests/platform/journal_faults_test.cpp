@@ -22,8 +22,8 @@
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
-#include "platform/run_history.h"
 #include "platform/posix_file_system.h"
+#include "platform/run_history.h"
 #include "platform/unfinished_runs.h"
 #include "scratch_folder.h"
 
@@ -55,7 +55,8 @@ class SmallDisk {
 public:
     SmallDisk(const std::string& folder, const std::string& size) : folder_(folder) {
         ::mkdir(folder.c_str(), 0700);
-        mounted_ = ::mount("numora-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+        mounted_ =
+            ::mount("numora-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
     }
     ~SmallDisk() {
         if (mounted_) {
@@ -138,8 +139,8 @@ PutBackResult putBackTheOneUnfinishedRun(const std::string& journals, bool damag
 
 TEST(JournalFaults, ARunGivenRelativePathsIsPutBackInItsOwnFolderFromAnyOther) {
     ScratchFolder scratch;
-    createItems(scratch.path(), {"photos/", "photos/p0", "photos/p1", "photos/p2", "home/",
-                                 "home/q0", "home/q1"});
+    createItems(scratch.path(),
+                {"photos/", "photos/p0", "photos/p1", "photos/p2", "home/", "home/q0", "home/q1"});
     const std::vector<std::string> before = listing(scratch.path());
     const std::string listFile = scratch.path() + "/list";
     writeWholeFile(listFile, std::string("p0\0q0\0p1\0q1\0p2\0q2\0", 18));
@@ -201,8 +202,8 @@ TEST(JournalFaults, AFullDiskUnderTheJournalStopsTheRunAndLosesNothing) {
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(journal->writeError(), ENOSPC);
     EXPECT_FALSE(result.changedRows.empty());
-    const auto refused = std::find(result.outcomes.begin(), result.outcomes.end(),
-                                   EntryOutcome::Refused);
+    const auto refused =
+        std::find(result.outcomes.begin(), result.outcomes.end(), EntryOutcome::Refused);
     ASSERT_NE(refused, result.outcomes.end());
     EXPECT_EQ(result.refusals[refused - result.outcomes.begin()].systemError, ENOSPC);
 
@@ -277,8 +278,10 @@ TEST(JournalFaults, RecordsTheProgramNeverWritesAreDamageAndMoveNothing) {
     const std::vector<Case> cases = {
         {"a new name going up a folder", "q " + field(a) + " 4:../b" + id(s + "/b") + "\nt0\n"},
         {"a new name holding a folder", "q " + field(a) + " 3:e/b" + id(s + "/e/b") + "\nt0\n"},
-        {"a Convert's target in another folder", "p " + field(a) + " " + field(s + "/e/b") + id(s + "/e/b") + "\nt0\n"},
-        {"a move between folders", "q " + field(a) + " 1:x" + id(s + "/e/a") + "\nm " + field(a) + " " + field(s + "/e/a") + "\n"},
+        {"a Convert's target in another folder",
+         "p " + field(a) + " " + field(s + "/e/b") + id(s + "/e/b") + "\nt0\n"},
+        {"a move between folders", "q " + field(a) + " 1:x" + id(s + "/e/a") + "\nm " + field(a) +
+                                       " " + field(s + "/e/a") + "\n"},
         {"a relative path", "q 3:d/a 1:b" + id(s + "/d/b") + "\nt0\n"},
         {"a move of no planned item", "q " + field(a) + " 1:x" + id(s + "/d/x") + "\nt1\n"},
     };
@@ -339,8 +342,9 @@ TEST(JournalFaults, OnlyTheUsersOwnPrivateJournalsAreActedOn) {
         cases.push_back({"another user's", 0600, 65534});
     }
     for (const Case& c : cases) {
-        writeJournal(journals, "numora journal 3\nR convert\nq " + field(a) + " 1:b" +
-                                   id(scratch.path() + "/d/b") + "\nt0\n",
+        writeJournal(journals,
+                     "numora journal 3\nR convert\nq " + field(a) + " 1:b" +
+                         id(scratch.path() + "/d/b") + "\nt0\n",
                      c.mode);
         ASSERT_EQ(::chown((journals + kJournalName).c_str(), c.owner, static_cast<gid_t>(-1)), 0);
         const UnfinishedRuns found = findUnfinishedRuns(JournalFolder(journals));

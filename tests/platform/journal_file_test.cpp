@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/journalled_run.h"
+#include "exfat_volume.h"
 #include "platform/file_name_codec.h"
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
-#include "platform/run_history.h"
 #include "platform/posix_file_system.h"
-#include "exfat_volume.h"
+#include "platform/run_history.h"
 #include "scratch_folder.h"
 
 namespace numora {
@@ -129,9 +129,9 @@ TEST(JournalFile, ConvertPlanAndPlannedMovesAreWrittenShortAndReadBackWhole) {
     journal.beginRun(RunKind::Convert, plan);
     // As planned (t), out of the plan's order (m), parked and back (m).
     const std::vector<RunRecord::Move> moves = {
-        {u"/d/a", u"/d/b", true},         {u"/d/a", u"/d/b.faultname", false},
-        {u"/d/b", u"/d/c", false},        {u"/e/f/g", u"/e/f/h", false},
-        {u"/e/c", u"/e/写真", false},     {u"/d/b.faultname", u"/d/b", false},
+        {u"/d/a", u"/d/b", true},     {u"/d/a", u"/d/b.faultname", false},
+        {u"/d/b", u"/d/c", false},    {u"/e/f/g", u"/e/f/h", false},
+        {u"/e/c", u"/e/写真", false}, {u"/d/b.faultname", u"/d/b", false},
     };
     for (const RunRecord::Move& move : moves) {
         journal.moving(move.from, move.to);
@@ -260,8 +260,7 @@ TEST(JournalFile, ARecordCutShortIsIgnored) {
             // Whole records only: the first move counts once its line is complete, its
             // refusal once that line is.
             const std::size_t firstEnd = c.whole.find('\n', movesAt) + 1;
-            const std::size_t expectedMoves =
-                cut < firstEnd ? 0 : (cut < c.whole.size() ? 1 : 2);
+            const std::size_t expectedMoves = cut < firstEnd ? 0 : (cut < c.whole.size() ? 1 : 2);
             EXPECT_EQ(record.moves.size(), expectedMoves) << "cut at " << cut;
         }
     }
@@ -270,8 +269,7 @@ TEST(JournalFile, ARecordCutShortIsIgnored) {
     EXPECT_FALSE(parseJournal("numora journal 9\nR convert\n", record, state));
     EXPECT_FALSE(parseJournal("", record, state));
     // A move by a number the plan does not have ends the reading there, as damage.
-    ASSERT_TRUE(parseJournal("numora journal 2\nR convert\nq 4:/d/b 1:a\nt1\nt0\n", record,
-                             state));
+    ASSERT_TRUE(parseJournal("numora journal 2\nR convert\nq 4:/d/b 1:a\nt1\nt0\n", record, state));
     EXPECT_TRUE(record.moves.empty());
     EXPECT_TRUE(record.damaged);
 }
@@ -295,8 +293,8 @@ TEST(JournalFolder, TheHistoryKeepsConvertRunsByItsRule) {
     EXPECT_EQ(journalsIn(scratch.path()).size(), 3u);  // the three Convert runs
 
     pruneJournals(folder, {}, HistoryRetention{1, 0, 1 << 20});  // the newest run only
-    for (const auto& [path, kept] : {std::pair{held->path(), true}, {first, false},
-                                     {second, true}, {undo, false}}) {
+    for (const auto& [path, kept] :
+         {std::pair{held->path(), true}, {first, false}, {second, true}, {undo, false}}) {
         EXPECT_EQ(::access(path.c_str(), F_OK) == 0, kept) << path;
     }
 }
@@ -366,18 +364,35 @@ TEST(JournalFile, ChangesStateOnlyAlongItsTransitions) {
         JournalState after;
     };
     const Case cases[] = {
-        {"a finished run is never answered", true, {Mark::Answered}, {false},
+        {"a finished run is never answered",
+         true,
+         {Mark::Answered},
+         {false},
          JournalState::Finished},
-        {"a run cut short is answered once", false, {Mark::Answered, Mark::Answered},
-         {true, false}, JournalState::Answered},
-        {"an answered run can be undone", false, {Mark::Answered, Mark::Undone}, {true, true},
+        {"a run cut short is answered once",
+         false,
+         {Mark::Answered, Mark::Answered},
+         {true, false},
+         JournalState::Answered},
+        {"an answered run can be undone",
+         false,
+         {Mark::Answered, Mark::Undone},
+         {true, true},
          JournalState::Undone},
-        {"an undone run is not undone again", true, {Mark::Undone, Mark::Undone}, {true, false},
+        {"an undone run is not undone again",
+         true,
+         {Mark::Undone, Mark::Undone},
+         {true, false},
          JournalState::Undone},
-        {"an undone run is never answered", false, {Mark::Undone, Mark::Answered},
-         {true, false}, JournalState::Undone},
-        {"a run partly put back can be taken back again", true,
-         {Mark::Undone, Mark::PartlyUndone, Mark::Undone}, {true, true, true},
+        {"an undone run is never answered",
+         false,
+         {Mark::Undone, Mark::Answered},
+         {true, false},
+         JournalState::Undone},
+        {"a run partly put back can be taken back again",
+         true,
+         {Mark::Undone, Mark::PartlyUndone, Mark::Undone},
+         {true, true, true},
          JournalState::Undone},
     };
     for (const Case& c : cases) {
@@ -447,7 +462,10 @@ TEST(JournalFile, IdentitiesAreReadFromThePlanOrJustBeforeTheFirstMove) {
     const Case cases[] = {
         {"numora journal 4", " 5.7", "", true, {5, 7}},
         {"numora journal 4", " 5.7 f3.-5", "", true, {5, 7, 0, 'f', 3, -5}},
-        {"numora journal 4", " 5.7 d4096.1797499805000000001", "", true,
+        {"numora journal 4",
+         " 5.7 d4096.1797499805000000001",
+         "",
+         true,
          {5, 7, 0, 'd', 4096, 1797499805000000001}},
         {"numora journal 4", " 5.7 f3.", "", false, {}},
         {"numora journal 4", " 5.7 x3.1", "", false, {}},
@@ -467,8 +485,8 @@ TEST(JournalFile, IdentitiesAreReadFromThePlanOrJustBeforeTheFirstMove) {
         SCOPED_TRACE(std::string(c.head) + c.identity + " / " + c.before);
         ScratchFolder scratch;
         const std::string path = scratch.path() + "/j";
-        writeWholeFile(path, std::string(c.head) + "\nF convert\nq 4:/d/a 1:b" + c.identity +
-                                 "\n" + c.before + "t0\n");
+        writeWholeFile(path, std::string(c.head) + "\nF convert\nq 4:/d/a 1:b" + c.identity + "\n" +
+                                 c.before + "t0\n");
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         RunRecord record;
@@ -500,9 +518,9 @@ std::string convertTwoFiles(const std::string& folder, const std::string& journa
     journal.beginRun(RunKind::Convert, plan);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         journal.movingAsPlanned(i, plan[i].path, plan[i].target);
-        EXPECT_EQ(::rename(encodeFileName(plan[i].path).c_str(),
-                           encodeFileName(plan[i].target).c_str()),
-                  0);
+        EXPECT_EQ(
+            ::rename(encodeFileName(plan[i].path).c_str(), encodeFileName(plan[i].target).c_str()),
+            0);
     }
     journal.endRun();
     JournalState state{};

@@ -176,8 +176,7 @@ public:
                 continue;
             }
             markAt_ = markAt;
-            const pid_t child =
-                start({"convert", listPath_, journals_, std::to_string(at), when});
+            const pid_t child = start({"convert", listPath_, journals_, std::to_string(at), when});
             const std::string what = "Convert, cut at move " + std::to_string(at) +
                                      " (names kept up to move " + std::to_string(markAt_) + ")";
             recoverAfter(child, what.c_str(), true);

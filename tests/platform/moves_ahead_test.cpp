@@ -117,7 +117,8 @@ TEST(MovesAhead, RefusedMovesEndTheRunAsMovesMadeOneByOne) {
     for (const std::vector<std::string>& taken : cases) {
         SCOPED_TRACE(taken.front());
         const RunEnd oneByOne = convertWithTakenTargets(makeFolderListingFileSystem, taken, false);
-        const RunEnd ahead = convertWithTakenTargets(makeMovingFolderListingFileSystem, taken, true);
+        const RunEnd ahead =
+            convertWithTakenTargets(makeMovingFolderListingFileSystem, taken, true);
         EXPECT_EQ(ahead.disk, oneByOne.disk);
         EXPECT_EQ(ahead.paths, oneByOne.paths);
         EXPECT_EQ(ahead.outcomes, oneByOne.outcomes);

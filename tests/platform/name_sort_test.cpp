@@ -14,10 +14,25 @@ namespace {
 // them, in length only, and in bytes above 0x7F (which must count as large, not negative).
 TEST(NameSort, GivesTheOrderOfTheStandardSort) {
     std::vector<std::string> names = {
-        "file_000010.dat", "file_000001.dat", "file_0000010.dat", "a", "", "ab",
-        "abcdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopa", "abcdefghijklmno",
-        "abcdefgh", "abcdefghi", "\xE5\x86\x99\xE7\x9C\x9F.jpg", "\xFF", "\x7F", "Z", "z",
-        "photo_2026-12-17 10.00.00 (1).jpg", "photo_2026-12-17 10.00.00 (2).jpg",
+        "file_000010.dat",
+        "file_000001.dat",
+        "file_0000010.dat",
+        "a",
+        "",
+        "ab",
+        "abcdefghijklmnop",
+        "abcdefghijklmnopq",
+        "abcdefghijklmnopa",
+        "abcdefghijklmno",
+        "abcdefgh",
+        "abcdefghi",
+        "\xE5\x86\x99\xE7\x9C\x9F.jpg",
+        "\xFF",
+        "\x7F",
+        "Z",
+        "z",
+        "photo_2026-12-17 10.00.00 (1).jpg",
+        "photo_2026-12-17 10.00.00 (2).jpg",
     };
     // And random names over a small alphabet with the high bytes in it, of lengths around
     // the 8 and 16 bytes the keys hold, so that many share long beginnings.

@@ -80,9 +80,8 @@ TEST_F(Profile, MissingFileByteOrderMarkAndLongValues) {
     EXPECT_EQ(readProfileString(path("none.ini"), u"Form", u"Top"), u"");
     EXPECT_EQ(readProfileString(dir_.path().toStdU16String(), u"Form", u"Top"), u"");
 
-    put("b.ini", "\xEF\xBB\xBF[Form]\nTop=5\nLong=" + std::string(3000, '7') +
-                     "\nAtLimit=" + std::string(2047, '6') + "\nOverLimit=" +
-                     std::string(2048, '5') + "\n");
+    put("b.ini", "\xEF\xBB\xBF[Form]\nTop=5\nLong=" + std::string(3000, '7') + "\nAtLimit=" +
+                     std::string(2047, '6') + "\nOverLimit=" + std::string(2048, '5') + "\n");
     EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"Top"), u"5");
     EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"Long"), Text(2047, u'7'));
     EXPECT_EQ(readProfileString(path("b.ini"), u"Form", u"AtLimit"), Text(2047, u'6'));
@@ -178,8 +177,7 @@ TEST_F(Profile, AWriteLandsWhereTheReadFindsIt) {
          "[Form]\rTop=1\rLeft=2\r[Option]\rX=1"},
         {"lone CR inside a CR LF file", "[Form]\r\nTop=1\rLeft=1\r\n", u"Form", u"Left", u"5",
          "[Form]\r\nTop=1\rLeft=5\r\n"},
-        {"CR CR LF", "[Form]\r\r\nTop=1\r\r\n", u"Form", u"Top", u"2",
-         "[Form]\r\r\nTop=2\r\r\n"},
+        {"CR CR LF", "[Form]\r\r\nTop=1\r\r\n", u"Form", u"Top", u"2", "[Form]\r\r\nTop=2\r\r\n"},
         {"no line end at the end", "[Form]\nTop=1", u"Form", u"Left", u"2",
          "[Form]\nTop=1\nLeft=2\n"},
         {"no line end at all", "[Form]", u"Form", u"Top", u"1", "[Form]\nTop=1\n"},
@@ -187,18 +185,18 @@ TEST_F(Profile, AWriteLandsWhereTheReadFindsIt) {
          "[Form]\nTop=1\nLeft=2\n   "},
         {"a tab alone after the last line end", "[Form]\nTop=1\n\t", u"Form", u"Top", u"32",
          "[Form]\nTop=32\n\t"},
-        {"a new section after a last line of blanks", "[Form]\r\nTop=1\r\n \t", u"Option",
-         u"X", u"1", "[Form]\r\nTop=1\r\n \t\r\n\r\n[Option]\r\nX=1\r\n"},
-        {"new section after a last line without an end", "[Form]\r\nTop=1", u"Option", u"X",
-         u"1", "[Form]\r\nTop=1\r\n\r\n[Option]\r\nX=1\r\n"},
+        {"a new section after a last line of blanks", "[Form]\r\nTop=1\r\n \t", u"Option", u"X",
+         u"1", "[Form]\r\nTop=1\r\n \t\r\n\r\n[Option]\r\nX=1\r\n"},
+        {"new section after a last line without an end", "[Form]\r\nTop=1", u"Option", u"X", u"1",
+         "[Form]\r\nTop=1\r\n\r\n[Option]\r\nX=1\r\n"},
         {"the first of two equal keys", "[Form]\nTop=1\ntop=2\n", u"Form", u"Top", u"3",
          "[Form]\nTop=3\ntop=2\n"},
         {"the first of two equal sections", "[Form]\nTop=1\n[form]\nLeft=2\n", u"Form", u"Left",
          u"3", "[Form]\nTop=1\nLeft=3\n[form]\nLeft=2\n"},
         {"a section without keys, another after it", "; head\n[Form]\n[Option]\nX=1\n", u"Form",
          u"Top", u"1", "; head\n[Form]\nTop=1\n[Option]\nX=1\n"},
-        {"a section without keys, blank lines after it", "[Form]\n\n\n[Option]\n", u"Form",
-         u"Top", u"1", "[Form]\nTop=1\n\n\n[Option]\n"},
+        {"a section without keys, blank lines after it", "[Form]\n\n\n[Option]\n", u"Form", u"Top",
+         u"1", "[Form]\nTop=1\n\n\n[Option]\n"},
         {"a section without keys at the end", "[Option]\nX=1\n[Form]\n", u"Form", u"Top", u"1",
          "[Option]\nX=1\n[Form]\nTop=1\n"},
     };

@@ -424,9 +424,9 @@ inline void runRandomPlans(const std::string& parent, NameCase kind, int rounds,
 }
 
 // The same plans (one seed) over the plain file system and another: nothing is lost, and
-// every plan that no other program disturbed while it ran gets the same answers. (Disturbed, the reading may
-// still hold an item that has just gone: its move is then refused where the plain file system
-// finds it missing, and the second pass finds it missing.)
+// every plan that no other program disturbed while it ran gets the same answers. (Disturbed, the
+// reading may still hold an item that has just gone: its move is then refused where the plain file
+// system finds it missing, and the second pass finds it missing.)
 inline void expectSameAnswers(const std::string& parent, NameCase kind, int rounds, unsigned seed,
                               const FileSystemMaker& makeFileSystem = makeFolderListingFileSystem) {
     RandomPlanFigures plain;

@@ -39,8 +39,8 @@ TEST_F(ExfatVolumeTest, UndoTakesBackOnlyItemsThatAreStillWhatTheRunMoved) {
     ScratchFolder journalsFolder;
     const JournalFolder journals(journalsFolder.path());
     const std::string runName = convertInFolder(d, renames, journals);
-    ASSERT_EQ(listing(d), (std::vector<std::string>{"g/", "g/inside=d/f/inside", "w=d/e",
-                                                    "x=d/a", "y=d/b", "z=d/c"}));
+    ASSERT_EQ(listing(d), (std::vector<std::string>{"g/", "g/inside=d/f/inside", "w=d/e", "x=d/a",
+                                                    "y=d/b", "z=d/c"}));
 
     // Another program, after the run: y written over (same size), z deleted and made again with
     // the same content, w deleted. x and the folder g (whose content the run did not change)
@@ -60,8 +60,8 @@ TEST_F(ExfatVolumeTest, UndoTakesBackOnlyItemsThatAreStillWhatTheRunMoved) {
     const std::unique_ptr<JournalFile> undoJournal = journals.newJournal();
     const RestoreResult result = restoreRun(record, PathStyle::Posix, disk, *undoJournal);
 
-    EXPECT_EQ(listing(d), (std::vector<std::string>{"a=d/a", "f/", "f/inside=d/f/inside",
-                                                    "y=d/B", "z=d/c"}));
+    EXPECT_EQ(listing(d),
+              (std::vector<std::string>{"a=d/a", "f/", "f/inside=d/f/inside", "y=d/B", "z=d/c"}));
     EXPECT_TRUE(result.someLeft);
     std::vector<std::string> left;
     for (const LeftItem& item : result.left) {

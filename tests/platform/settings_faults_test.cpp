@@ -121,9 +121,7 @@ TEST(SettingsFaults, WhatIsNoRegularFileIsReadAsNoneAndNeverWritten) {
         SCOPED_TRACE(name);
         const std::string file = root + "/" + name;
         EXPECT_EQ(withoutBlocking(root + "/fifo.ini",
-                                  [&] {
-                                      return readProfileString(textOf(file), u"Form", u"Top");
-                                  }),
+                                  [&] { return readProfileString(textOf(file), u"Form", u"Top"); }),
                   u"");
         EXPECT_FALSE(withoutBlocking(root + "/fifo.ini", [&] { return write(file, u"1"); }));
     }
@@ -200,9 +198,9 @@ TEST(SettingsFaults, AWriteRemovesOnlyOurOwnStaleHiddenFiles) {
     ASSERT_TRUE(write(root + "/taro.ini", u"1"));
     ::close(held);
     std::vector<std::string> expected;
-    for (const char* kept : {".hanako.ini.numora-a1B2c3", ".taro.ini.abcdef", ".taro.ini.backup",
-                             ".taro.ini.numora-abc12", ".taro.ini.numora-held00",
-                             "taro.ini.numora-a1B2c3"}) {
+    for (const char* kept :
+         {".hanako.ini.numora-a1B2c3", ".taro.ini.abcdef", ".taro.ini.backup",
+          ".taro.ini.numora-abc12", ".taro.ini.numora-held00", "taro.ini.numora-a1B2c3"}) {
         expected.push_back(kept + ("=" + std::string(kept)));
     }
     expected.insert(expected.end(), {".taro.ini.numora-l1nk00->taro.ini",
@@ -299,8 +297,7 @@ TEST_F(SmallDisk, AFullDiskLeavesTheOldBytes) {
     }
     EXPECT_FALSE(longer);
     EXPECT_TRUE(shorter);
-    EXPECT_EQ(allIn(disk_ + "/in-place"),
-              std::vector<std::string>{"taro.ini=" + kShortNote});
+    EXPECT_EQ(allIn(disk_ + "/in-place"), std::vector<std::string>{"taro.ini=" + kShortNote});
 }
 
 // Kills a writer process (settings_writer) thirty times at random moments of its writes.
@@ -328,8 +325,8 @@ KillTally killWriters(const std::string& file, std::size_t longLength, const QSt
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         writer.waitForFinished();
         const std::string now = readWholeFile(file);
-        if (now.starts_with(shortText) && now.find_first_not_of(' ', shortText.size()) ==
-                                              std::string::npos) {
+        if (now.starts_with(shortText) &&
+            now.find_first_not_of(' ', shortText.size()) == std::string::npos) {
             tally.padded += now != shortText;
         } else if (now != longText) {
             ++tally.torn;
@@ -349,8 +346,7 @@ TEST(SettingsFaults, AKilledWriterLeavesTheOldOrTheNewTextAndNoStrayFiles) {
     // goes with the next write.
     EXPECT_LE(allIn(folder.path()).size(), 2u);
     ASSERT_TRUE(write(file, u"short"));
-    EXPECT_EQ(allIn(folder.path()), std::vector<std::string>{"taro.ini=" +
-                                                             kShortNote});
+    EXPECT_EQ(allIn(folder.path()), std::vector<std::string>{"taro.ini=" + kShortNote});
     RecordProperty("torn", tally.torn);
 }
 
@@ -361,9 +357,8 @@ TEST(SettingsFaults, AWriterKilledWhileWritingInPlaceLeavesTheOldOrTheNewText) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     AsUser::own(file);
     AsUser::refuseNewFiles(folder.path());
-    const KillTally tally =
-        killWriters(file, 3000, ::geteuid() == 0 ? QStringList{QString::number(kNobody)}
-                                                 : QStringList{});
+    const KillTally tally = killWriters(
+        file, 3000, ::geteuid() == 0 ? QStringList{QString::number(kNobody)} : QStringList{});
     EXPECT_EQ(tally.torn, 0);
     // Spaces that a kill left after the shorter text stay through the next write, which keeps
     // every line; they read as nothing.

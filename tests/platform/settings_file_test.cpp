@@ -83,11 +83,12 @@ TEST(SettingsFile, AFailedWriteRaisesTheErrorWithThePath) {
 // value (32, little-endian), the rest is the file. The file's [Form] already says Top=32, and
 // its last line is a tab without a line end, which a write once dropped (127 bytes became 126).
 TEST(SettingsFile, AWriteKeepsEveryLineOfAFileFoundByFuzzing) {
-    const std::string input =
-        QByteArray::fromBase64(
-            "ACAAAABbRm9ybQ1pbnQKY28Nb268XQpUb3K8XQpUbwoNDVRvcD0zMgoAb3JUb3A9DWQKMO4NDQ0NDQ0NDQ0NDQ31"
-            "DQ0KDQ0KDQ0NDQ1lbnoADQ0NDQ0NMDUKDQ1vbrxdClRvcrxdClRvCg0NVG9wPTA1Cg0Nb25FovWrb3K8XQpUbwoJ")
-            .toStdString();
+    const std::string input = QByteArray::fromBase64(
+                                  "ACAAAABbRm9ybQ1pbnQKY28Nb268XQpUb3K8XQpUbwoNDVRvcD0zMgoAb3JUb3A9"
+                                  "DWQKMO4NDQ0NDQ0NDQ0NDQ31"
+                                  "DQ0KDQ0KDQ0NDQ1lbnoADQ0NDQ0NMDUKDQ1vbrxdClRvcrxdClRvCg0NVG9wPTA1"
+                                  "Cg0Nb25FovWrb3K8XQpUbwoJ")
+                                  .toStdString();
     ASSERT_EQ(input.size(), 132u);
     ASSERT_EQ(input[0], 0);
     std::int32_t value = 0;

@@ -9,7 +9,9 @@ namespace {
 
 class IntakeOrderTest : public WindowTest {
 protected:
-    void drop(const QList<QUrl>& urls) { dropUrls(child<QTreeView>("ListView1")->viewport(), urls); }
+    void drop(const QList<QUrl>& urls) {
+        dropUrls(child<QTreeView>("ListView1")->viewport(), urls);
+    }
 
     void sortList() { window->findChild<QAction*>(QStringLiteral("S1"))->trigger(); }
 };

@@ -34,7 +34,8 @@ TEST_F(JournalMessagesTest, ConvertWithoutItsJournalRenamesNothingAndNamesTheFol
     const EnvironmentValue stateHome("XDG_STATE_HOME");
     stateHome.set(state.toStdString());
 
-    open({toText(createFile(QStringLiteral("a.txt"))), toText(createFile(QStringLiteral("b.txt")))});
+    open(
+        {toText(createFile(QStringLiteral("a.txt"))), toText(createFile(QStringLiteral("b.txt")))});
     child<QLineEdit>("HeaderStr")->setText(QStringLiteral("写真"));
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
@@ -42,8 +43,9 @@ TEST_F(JournalMessagesTest, ConvertWithoutItsJournalRenamesNothingAndNamesTheFol
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, applicationTitle());
     EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(shown[0].text,
-              state + QStringLiteral("/numora に変換の記録を書き込めないため、変換しませんでした."));
+    EXPECT_EQ(
+        shown[0].text,
+        state + QStringLiteral("/numora に変換の記録を書き込めないため、変換しませんでした."));
     EXPECT_EQ(onDisk(), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(column(0), (QStringList{"a.txt", "b.txt"}));
     EXPECT_FALSE(child<QAction>("U1")->isEnabled());
@@ -64,9 +66,10 @@ TEST_F(JournalMessagesTest, TheStartNamesADamagedJournalInItsQuestion) {
     PosixFileSystem posix;
     recoverUnfinishedRuns(JournalFolder::standard(), posix);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("前回の変換が途中で終わっています。その記録 ") +
-                                 QString::fromStdString(journal) +
-                                 QStringLiteral(" は壊れています。読める分だけ名前を元に戻しますか？"));
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("前回の変換が途中で終わっています。その記録 ") +
+                  QString::fromStdString(journal) +
+                  QStringLiteral(" は壊れています。読める分だけ名前を元に戻しますか？"));
     // The first button of the question is はい: the item is found on the disk and put back.
     EXPECT_EQ(onDisk(), (QStringList{"a.txt"}));
 }

@@ -183,8 +183,8 @@ TEST_F(SettingsWindow, ExtremeStoredValuesAreKeptWithinWhatAWindowCanHave) {
 TEST_F(SettingsWindow, ASizeMadeToFitTheScreenIsNotWrittenBackUnlessTheUserResizes) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int tall = area.height() + 225;
-    const std::string ini = "[Form]\nTop=20\nLeft=30\nHeight=" + std::to_string(tall) +
-                            "\nWidth=560\n";
+    const std::string ini =
+        "[Form]\nTop=20\nLeft=30\nHeight=" + std::to_string(tall) + "\nWidth=560\n";
     expectPlacedAndWrittenBack(ini.c_str(), {area.top(), 30, area.height(), 560},
                                {20, 30, tall, 560});
 

@@ -108,8 +108,8 @@ protected:
         EXPECT_TRUE(area_.contains(outer)) << what << ": outer ";
         if (!area_.contains(outer)) {
             std::cerr << "  " << what << " at (" << outer.x() << ", " << outer.y() << ") "
-                      << outer.width() << " x " << outer.height() << ", work area "
-                      << area_.width() << " x " << area_.height() << "\n";
+                      << outer.width() << " x " << outer.height() << ", work area " << area_.width()
+                      << " x " << area_.height() << "\n";
         }
     }
 
@@ -184,7 +184,8 @@ TEST_F(WindowsInWorkArea, TheMessageBoxesOverAMainWindowPartlyOffTheScreen) {
     showErrorBox(QStringLiteral("置換したい文字列に入力してください"));
     expectInside(box, "error box");
     box = QRect();
-    askQuestion(window_.get(), QStringLiteral("前回の変換が途中で終わっています。名前を元に戻しますか？"));
+    askQuestion(window_.get(),
+                QStringLiteral("前回の変換が途中で終わっています。名前を元に戻しますか？"));
     expectInside(box, "question");
 }
 
