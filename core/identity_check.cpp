@@ -72,8 +72,8 @@ void keepOnlyTheRunsOwn(const RunRecord& record, PathStyle style, FileSystem& fi
             continue;  // the file system cannot tell what the item is: the records decide
         }
         r.tracked[i] = false;
-        const bool alreadyBack =
-            !somethingThere && isTheRunsItem(fileSystem.identity(oldName(record, i)));
+        // Put back by hand, whatever stands under the new name now.
+        const bool alreadyBack = isTheRunsItem(fileSystem.identity(oldName(record, i)));
         if (left != nullptr && !alreadyBack) {
             left->push_back({Text(r.at[i]), oldName(record, i),
                              somethingThere ? LeftItem::Reason::Replaced : LeftItem::Reason::Gone});

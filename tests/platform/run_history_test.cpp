@@ -88,6 +88,14 @@ TEST_F(RunHistoryTest, UndoTakesBackOnlyWhatIsStillTheRunsOwn) {
          },
          {"d/", "d/a=d/a", "d/b=d/b", "d/c=new", "d/z=d/c"},
          "z:" + taken + " "},
+        {"the renamed file put back by hand and a new one made under its new name",
+         [](RunHistoryTest& t) {
+             writeWholeFile(t.files + "/new", "new");
+             return ::rename((t.files + "/z").c_str(), (t.files + "/c").c_str()) == 0 &&
+                    ::rename((t.files + "/new").c_str(), (t.files + "/z").c_str()) == 0;
+         },
+         {"d/", "d/a=d/a", "d/b=d/b", "d/c=d/c", "d/z=new"},
+         ""},
         {"the renamed file replaced by a symbolic link",
          [](RunHistoryTest& t) {
              ::unlink((t.files + "/z").c_str());
@@ -123,7 +131,7 @@ TEST_F(RunHistoryTest, UndoTakesBackOnlyWhatIsStillTheRunsOwn) {
         std::erase_if(now, [](const std::string& item) { return item.starts_with("journals/"); });
         EXPECT_EQ(now, c.expected);
         EXPECT_EQ(reasons(result), c.left);
-        EXPECT_TRUE(result.someLeft);
+        EXPECT_EQ(result.someLeft, !c.left.empty());
         std::filesystem::remove_all(scratch.path() + "/d");
         std::filesystem::remove_all(scratch.path() + "/e");
     }
