@@ -303,8 +303,13 @@ TEST_F(SmallDisk, AFullDiskLeavesTheOldBytes) {
 // Kills a writer process (settings_writer) thirty times at random moments of its writes.
 struct KillTally {
     int torn = 0;    // neither the old nor the new text
-    int padded = 0;  // the new, shorter text followed by spaces only (reads the same)
+    int padded = 0;  // either text followed by spaces only (reads the same)
 };
+
+// `now` is `text`, or `text` followed by spaces only.
+bool isTextWithSpaces(const std::string& now, const std::string& text) {
+    return now.starts_with(text) && now.find_first_not_of(' ', text.size()) == std::string::npos;
+}
 
 KillTally killWriters(const std::string& file, std::size_t longLength, const QStringList& user) {
     const std::string longText = noteFile(longLength, 'L');
@@ -324,11 +329,12 @@ KillTally killWriters(const std::string& file, std::size_t longLength, const QSt
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         writer.waitForFinished();
+        // The spaces a kill leaves after the shorter text stay through the writes after it (a
+        // last line of blanks is kept, as it may be the user's).
         const std::string now = readWholeFile(file);
-        if (now.starts_with(shortText) &&
-            now.find_first_not_of(' ', shortText.size()) == std::string::npos) {
-            tally.padded += now != shortText;
-        } else if (now != longText) {
+        if (isTextWithSpaces(now, shortText) || isTextWithSpaces(now, longText)) {
+            tally.padded += now != shortText && now != longText;
+        } else {
             ++tally.torn;
         }
     }
@@ -372,9 +378,7 @@ TEST(SettingsFaults, AWriterKilledWhileWritingInPlaceLeavesTheOldOrTheNewText) {
     const std::vector<std::string> left = allIn(folder.path());
     ASSERT_EQ(left.size(), 1u);
     const std::string expected = "taro.ini=" + kShortNote;
-    EXPECT_TRUE(left[0].starts_with(expected) &&
-                left[0].find_first_not_of(' ', expected.size()) == std::string::npos)
-        << left[0].substr(0, 80);
+    EXPECT_TRUE(isTextWithSpaces(left[0], expected)) << left[0].substr(0, 80);
     EXPECT_EQ(readProfileString(textOf(file), u"Form", u"Note"), u"short");
     RecordProperty("torn", tally.torn);
     RecordProperty("padded", tally.padded);
