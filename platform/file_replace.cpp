@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/path_parts.h"
+#include "platform/file_writes.h"
 
 namespace numora {
 
@@ -24,20 +25,6 @@ constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr std::string_view kTemporaryMark = ".numora-";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 bool readAllAt(int fd, std::string& data, std::size_t size) {
     data.resize(size);

@@ -18,6 +18,7 @@
 #include "core/name_rules.h"
 #include "core/path_parts.h"
 #include "platform/file_name_codec.h"
+#include "platform/file_writes.h"
 #include "platform/journal_folder.h"
 #include "platform/journal_reader.h"
 #include "platform/left_items_file.h"
@@ -39,16 +40,6 @@ constexpr std::size_t kPreparedAhead = 1 << 20;
 constexpr std::size_t kWriteBackStep = 1 << 20;
 // A move is looked for among this many planned moves from the one after the last found.
 constexpr std::size_t kPlanLookAhead = 8;
-
-int syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
 
 }  // namespace
 

@@ -20,6 +20,11 @@ constexpr std::string_view kExtension = ".journal";
 
 // A journal's name as the program makes it: 20 digits, '-', the process number, ".journal";
 // hidden with a leading full stop while it is being made.
+bool isOwnPrivateFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool isJournalName(std::string_view name) {
     if (name.starts_with('.')) {
         name.remove_prefix(1);
@@ -89,8 +94,7 @@ Taken takeJournal(const std::string& folder, const std::string& name,
         return errno == ENOENT ? Taken::Gone : Taken::NotOwn;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    if (::fstat(fd, &st) != 0 || !isOwnPrivateFile(st)) {
         ::close(fd);
         return Taken::NotOwn;
     }

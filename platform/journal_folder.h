@@ -9,6 +9,8 @@
 // runs that did not finish wait for the next start.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ private:
     std::string path_;
 };
 
+// Whether a file looked at may be acted on as the program's own: a regular file of this user
+// that nobody else may write (a journal, or what an Undo left beside it).
+bool isOwnPrivateFile(const struct stat& st);
 // Whether the name is a journal's as the program makes them (hidden or not).
 bool isJournalName(std::string_view name);
 // When the run of a journal so named began (nanoseconds since the epoch); 0 when the name is

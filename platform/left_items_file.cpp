@@ -9,6 +9,7 @@
 #include <charconv>
 
 #include "platform/file_name_codec.h"
+#include "platform/file_writes.h"
 
 namespace numora {
 namespace {
@@ -96,41 +97,11 @@ std::string folderOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string(".") : std::string(path.substr(0, slash));
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 // The hidden name the list is written under before it takes its own.
 std::string hiddenPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
     return path.substr(0, at) + "." + path.substr(at);
-}
-
-// A file of this user that nobody else may write, as the journals must be.
-bool isOwn(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -175,7 +146,7 @@ bool keepLeftItems(const std::string& journalPath, const std::vector<LeftItem>& 
         errno = renameError;
         return false;
     }
-    return syncFolder(folderOf(path));
+    return syncFolder(folderOf(path)) == 0;
 }
 
 bool readLeftItems(const std::string& journalPath, std::vector<LeftItem>& left) {
@@ -187,7 +158,7 @@ bool readLeftItems(const std::string& journalPath, std::vector<LeftItem>& left) 
     }
     struct stat st {};
     std::string bytes;
-    bool read = ::fstat(fd, &st) == 0 && isOwn(st);
+    bool read = ::fstat(fd, &st) == 0 && isOwnPrivateFile(st);
     if (read) {
         bytes.resize(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;
@@ -235,7 +206,7 @@ void dropStrayLeftItems(const JournalFolder& folder) {
         }
         const std::string path = folder.path() + "/" + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !isOwn(st)) {
+        if (::lstat(path.c_str(), &st) != 0 || !isOwnPrivateFile(st)) {
             continue;
         }
         const std::string journal = folder.path() + "/" + journalName;
