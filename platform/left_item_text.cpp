@@ -18,4 +18,16 @@ Text leftReasonText(const LeftItem& item) {
     return {};
 }
 
+Text leftOutcomeText(const LeftItem& item) {
+    return u"元に戻せなかった：" + leftReasonText(item);
+}
+
+std::unordered_map<TextView, const LeftItem*> leftByOldName(const std::vector<LeftItem>& left) {
+    std::unordered_map<TextView, const LeftItem*> byOldName;
+    for (const LeftItem& item : left) {
+        byOldName.emplace(item.oldName, &item);
+    }
+    return byOldName;
+}
+
 }  // namespace numora

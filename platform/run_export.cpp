@@ -52,19 +52,16 @@ bool exportRun(const RunRecord& record, std::int64_t began, const std::string& p
     if (!out) {
         return false;
     }
-    std::unordered_map<TextView, const LeftItem*> leftByOldName;
-    for (const LeftItem& item : left) {
-        leftByOldName.emplace(item.oldName, &item);
-    }
+    const auto leftByName = leftByOldName(left);
     out << "# Numora " << localTime(began, "%Y-%m-%d %H:%M:%S") << '\n';
     for (const PlannedMove& item : itemsAway(record, PathStyle::Posix)) {
-        const auto found = leftByOldName.find(item.path);
-        if (found == leftByOldName.end()) {
+        const auto found = leftByName.find(item.path);
+        if (found == leftByName.end()) {
             out << shownAsUtf8(item.path) << '\t' << shownAsUtf8(item.target) << '\n';
             continue;
         }
         out << shownAsUtf8(item.path) << '\t' << shownAsUtf8(found->second->at) << '\t'
-            << shownAsUtf8(u"元に戻せなかった：" + leftReasonText(*found->second)) << '\n';
+            << shownAsUtf8(leftOutcomeText(*found->second)) << '\n';
     }
     out.flush();
     return static_cast<bool>(out);

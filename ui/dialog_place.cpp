@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/window_place.h"
+
 namespace numora {
 
 QRect placedOver(const QSize& wanted, const QMargins& frame, const QRect& owner,
@@ -14,11 +16,7 @@ QRect placedOver(const QSize& wanted, const QMargins& frame, const QRect& owner,
     const QSize size = wanted.boundedTo(room.size());
     QRect placed(QPoint(0, 0), size);
     placed.moveCenter(owner.center());
-    const auto fit = [](int place, int length, int low, int high) {
-        return std::max(low, std::min(place, high + 1 - length));
-    };
-    placed.moveTo(fit(placed.left(), size.width(), room.left(), room.right()),
-                  fit(placed.top(), size.height(), room.top(), room.bottom()));
+    placed.moveTo(fittedInto(placed, room));
     return placed;
 }
 

@@ -83,7 +83,6 @@ public:
                                    const CaseMapper& caseMapper);
     // The inputs of Update as the controls hold them now (after each change of one).
     void updateInputsAre(const UpdateInputs& now);
-    bool previewStale() const { return preview_.stale(); }
 
     // Convert run elsewhere (another thread) on the list's paths (convertPaths): convertStarts()
     // lends the list out (EntryList::PathLoan: any other change of it meanwhile stops the

@@ -11,11 +11,13 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
             showPages(true);
         }
     });
+    // Opening the pages says so itself.
     connect(this, &QTabWidget::currentChanged, this, [this](int) {
         if (noPage_) {
             showPages(true);
+        } else {
+            emit activePageChanged();
         }
-        emit activePageChanged();
     });
 }
 

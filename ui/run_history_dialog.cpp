@@ -155,19 +155,18 @@ void RunHistoryDialog::selectionChanged() {
 void RunHistoryDialog::showRun(const HistoryRun* run) {
     pairs_->clear();
     left_->clear();
+    shown_ = {};
     const std::unique_ptr<JournalFile> journal = run != nullptr ? folder_.take(run->name) : nullptr;
-    RunRecord record;
     JournalState state{};
-    if (journal == nullptr || !journal->read(record, state)) {
+    if (journal == nullptr || !journal->read(shown_.record, state)) {
         showLeftList(false);
         return;
     }
-    std::vector<LeftItem> left;
-    journal->leftItems(left);
-    std::unordered_map<TextView, const LeftItem*> leftByOldName;
-    for (const LeftItem& item : left) {
-        leftByOldName.emplace(item.oldName, &item);
-    }
+    shown_.name = run->name;
+    journal->leftItems(shown_.left);
+    const RunRecord& record = shown_.record;
+    const std::vector<LeftItem>& left = shown_.left;
+    const auto leftByName = leftByOldName(left);
     // The items the run moved (not those it was refused), each back unless it was left.
     std::unordered_set<Text> moved;
     if (!left.empty()) {
@@ -180,9 +179,8 @@ void RunHistoryDialog::showRun(const HistoryRun* run) {
     for (const PlannedMove& move : record.plan) {
         QString line = toQString(namePart(move.path, PathStyle::Posix)) + QStringLiteral(" → ") +
                        toQString(namePart(move.target, PathStyle::Posix));
-        if (const auto found = leftByOldName.find(move.path); found != leftByOldName.end()) {
-            line +=
-                QStringLiteral("　元に戻せなかった：") + toQString(leftReasonText(*found->second));
+        if (const auto found = leftByName.find(move.path); found != leftByName.end()) {
+            line += QStringLiteral("　") + toQString(leftOutcomeText(*found->second));
         } else if (moved.contains(move.path)) {
             line += QStringLiteral("　元に戻した");
         }
@@ -239,15 +237,9 @@ void RunHistoryDialog::exportSelected() {
             return;
         }
     }
-    const std::unique_ptr<JournalFile> journal = folder_.take(run->name);
-    RunRecord record;
-    JournalState state{};
-    std::vector<LeftItem> left;
-    if (journal != nullptr) {
-        journal->leftItems(left);
-    }
-    if (journal == nullptr || !journal->read(record, state) ||
-        !exportRun(record, run->began, encodeFileName(toText(path)), left)) {
+    // The run as the window shows it, read when it was selected.
+    if (shown_.name != run->name ||
+        !exportRun(shown_.record, run->began, encodeFileName(toText(path)), shown_.left)) {
         showErrorDialog(this, QStringLiteral("%1 に書き出せませんでした").arg(path));
     }
 }

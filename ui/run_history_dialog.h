@@ -50,6 +50,12 @@ private:
     QTableWidget* table_ = nullptr;
     QListWidget* pairs_ = nullptr;
     QListWidget* left_ = nullptr;
+    // The selected run as read for the pairs (empty name: none could be read).
+    struct ShownRun {
+        std::string name;
+        RunRecord record;
+        std::vector<LeftItem> left;
+    } shown_;
     QLabel* leftCaption_ = nullptr;
     QPushButton* undoButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;

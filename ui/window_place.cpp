@@ -52,12 +52,12 @@ AreaFound areaFor(const QRect& outer, int titleBar, const QList<QRect>& workArea
     return found;
 }
 
+}  // namespace
+
 QPoint fittedInto(const QRect& outer, const QRect& area) {
     return {fitInto(outer.left(), outer.width(), area.left(), area.right()),
             fitInto(outer.top(), outer.height(), area.top(), area.bottom())};
 }
-
-}  // namespace
 
 QPoint reachablePlace(const QRect& outer, int titleBar, const QList<QRect>& workAreas) {
     const AreaFound found = areaFor(outer, titleBar, workAreas);
@@ -74,7 +74,7 @@ QRect shownOuter(const QRect& outer, int titleBar, const QList<QRect>& workAreas
     }
     const QRect fitting(outer.topLeft(), outer.size().boundedTo(found.area->size()));
     if (fitting.size() == outer.size()) {
-        return {reachablePlace(outer, titleBar, workAreas), outer.size()};
+        return {found.reachable ? outer.topLeft() : fittedInto(outer, *found.area), outer.size()};
     }
     return {fittedInto(fitting, *found.area), fitting.size()};
 }

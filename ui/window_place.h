@@ -25,6 +25,10 @@ inline constexpr int kTitleBarGrip = 40;
 // `outer` is the window's outer rectangle, frame included; `titleBar` the height of the frame
 // above its client area (at least one pixel row counts, for a frame not yet known). No work
 // area leaves the place as it is.
+// Where the rectangle comes to lie moved as little as makes it lie inside the area (its top
+// left corner winning where it does not fit).
+QPoint fittedInto(const QRect& outer, const QRect& area);
+
 QPoint reachablePlace(const QRect& outer, int titleBar, const QList<QRect>& workAreas);
 
 // The outer rectangle the window is shown with: reachablePlace with the window's size, or
