@@ -124,24 +124,25 @@ RowHooks EntryListModel::insertHooks() {
 
 // New rows come without new names, and in serial-number mode their number changes the width
 // of every number: the names shown no longer cover the list.
-IntakeResult EntryListModel::appendTaken(std::vector<Text> paths) {
+template <typename Intake>
+IntakeResult EntryListModel::takeIn(Intake intake) {
     forecast_->forget();
-    const bool wasStale = preview_.stale();
-    const IntakeResult taken = numora::appendTaken(list_, std::move(paths), insertHooks());
-    listChangedIf(taken.rowsAfter != taken.rowsBefore);
-    announcePreview(wasStale);
-    return taken;
+    return changingPreview([&] {
+        const IntakeResult taken = intake();
+        listChangedIf(taken.rowsAfter != taken.rowsBefore);
+        return taken;
+    });
+}
+
+IntakeResult EntryListModel::appendTaken(std::vector<Text> paths) {
+    return takeIn([&] { return numora::appendTaken(list_, std::move(paths), insertHooks()); });
 }
 
 IntakeResult EntryListModel::commandLineIntake(std::vector<Text> parameters,
                                                const Collator& collator) {
-    forecast_->forget();
-    const bool wasStale = preview_.stale();
-    const IntakeResult taken =
-        numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
-    listChangedIf(taken.rowsAfter != taken.rowsBefore);
-    announcePreview(wasStale);
-    return taken;
+    return takeIn([&] {
+        return numora::commandLineIntake(list_, std::move(parameters), collator, insertHooks());
+    });
 }
 
 void EntryListModel::listChangedIf(bool changed) {
@@ -151,9 +152,7 @@ void EntryListModel::listChangedIf(bool changed) {
 }
 
 void EntryListModel::updateInputsAre(const UpdateInputs& now) {
-    const bool wasStale = preview_.stale();
-    preview_.inputsAre(now);
-    announcePreview(wasStale);
+    changingPreview([&] { preview_.inputsAre(now); });
 }
 
 // The new-name column and its header, when the preview has just gone out of date or become
@@ -176,16 +175,16 @@ NamingOutcome EntryListModel::announceNewNames(NamingOutcome outcome, const Upda
     if (outcome != NamingOutcome::Named) {
         return outcome;
     }
-    const bool wasStale = preview_.stale();
-    if (list_.empty()) {
-        preview_.forget();
-    } else {
-        preview_.made(inputs);
-        forecast_->start();
-        emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
-                         {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
-    }
-    announcePreview(wasStale);
+    changingPreview([&] {
+        if (list_.empty()) {
+            preview_.forget();
+        } else {
+            preview_.made(inputs);
+            forecast_->start();
+            emit dataChanged(index(0, 1), index(toRow(list_.size()) - 1, 1),
+                             {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
+        }
+    });
     return outcome;
 }
 
@@ -262,12 +261,12 @@ void EntryListModel::announceRuns(const std::vector<std::size_t>& rows, int colu
 
 void EntryListModel::clearAll() {
     forecast_->forget();
-    const bool wasStale = preview_.stale();
-    beginResetModel();
-    numora::clearAll(list_);
-    preview_.forget();
-    endResetModel();
-    announcePreview(wasStale);
+    changingPreview([&] {
+        beginResetModel();
+        numora::clearAll(list_);
+        preview_.forget();
+        endResetModel();
+    });
 }
 
 // A few runs are removed one by one as the command removes them. Many runs are removed
@@ -280,15 +279,15 @@ void EntryListModel::clearAll() {
 void EntryListModel::deleteSelected() {
     const bool forecasting = forecast_->running();
     forecast_->forget();
-    const bool wasStale = preview_.stale();
-    const std::size_t before = list_.size();
-    removeSelectedRows();
-    if (list_.empty()) {
-        preview_.forget();
-    } else {
-        listChangedIf(list_.size() != before);
-    }
-    announcePreview(wasStale);
+    changingPreview([&] {
+        const std::size_t before = list_.size();
+        removeSelectedRows();
+        if (list_.empty()) {
+            preview_.forget();
+        } else {
+            listChangedIf(list_.size() != before);
+        }
+    });
     if (forecasting) {
         forecast_->start();
     }
@@ -394,10 +393,10 @@ void EntryListModel::remapPersistentRows(RowAfter rowAfter) {
 // The moved rows carry their new names, whose numbers (serial-number mode) and duplicate
 // suffixes were given in the order before.
 void EntryListModel::announceMovesOf(const std::vector<RowMove>& moves) {
-    const bool wasStale = preview_.stale();
-    announceMoves(moves);
-    listChangedIf(!moves.empty());
-    announcePreview(wasStale);
+    changingPreview([&] {
+        announceMoves(moves);
+        listChangedIf(!moves.empty());
+    });
     forecast_->restartIfRunning();
 }
 
@@ -423,11 +422,8 @@ void EntryListModel::sort(const Collator& collator) {
     remapPersistentRows(
         [&newRowOf](int row) { return toRow(newRowOf[static_cast<std::size_t>(row)]); });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    const bool wasStale = preview_.stale();
-    std::size_t row = 0;
-    listChangedIf(!std::all_of(newRowOf.begin(), newRowOf.end(),
-                               [&row](std::size_t to) { return to == row++; }));
-    announcePreview(wasStale);
+    // A permutation that is sorted leaves every row where it was.
+    changingPreview([&] { listChangedIf(!std::is_sorted(newRowOf.begin(), newRowOf.end())); });
     forecast_->restartIfRunning();
 }
 

@@ -32,6 +32,7 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "core/convert.h"
@@ -119,6 +120,23 @@ private:
     NamingOutcome announceNewNames(NamingOutcome outcome, const UpdateInputs& inputs);
     void listChangedIf(bool changed);
     void announcePreview(bool wasStale);
+    // Runs `change`, then announces the new-name column where the preview went out of date
+    // or became current with it; what `change` returns.
+    template <typename Change>
+    auto changingPreview(Change change) {
+        const bool wasStale = preview_.stale();
+        if constexpr (std::is_void_v<decltype(change())>) {
+            change();
+            announcePreview(wasStale);
+        } else {
+            auto result = change();
+            announcePreview(wasStale);
+            return result;
+        }
+    }
+    // An intake of new rows, which the list changes by if it adds any.
+    template <typename Intake>
+    IntakeResult takeIn(Intake intake);
     void announcePresentNames(const std::vector<std::size_t>& rows);
 
     EntryList& list_;
