@@ -20,19 +20,25 @@ QRect placedOver(const QSize& wanted, const QMargins& frame, const QRect& owner,
     return placed;
 }
 
+QMargins frameOf(QWidget* dialog, QWidget* owner, const QMargins& otherwise) {
+    for (const QWidget* widget : {dialog, owner != nullptr ? owner->window() : nullptr}) {
+        if (widget != nullptr && widget->windowHandle() != nullptr &&
+            !widget->windowHandle()->frameMargins().isNull()) {
+            return widget->windowHandle()->frameMargins();
+        }
+    }
+    return otherwise;
+}
+
 void placeOver(QWidget* dialog, QWidget* owner) {
     QWidget* window = owner != nullptr ? owner->window() : nullptr;
     QScreen* screen = window != nullptr ? window->screen() : dialog->screen();
     if (screen == nullptr) {
         return;
     }
-    // The window manager tells a window's frame only once it is on the screen: the owner's,
-    // which the same window manager drew, is the best guess (openbox frames a dialog alike).
-    QMargins guessed(8, 32, 8, 8);
-    if (window != nullptr && window->windowHandle() != nullptr &&
-        !window->windowHandle()->frameMargins().isNull()) {
-        guessed = window->windowHandle()->frameMargins();
-    }
+    // The window manager tells a window's frame only once it is on the screen: the owner's
+    // is the best guess (openbox frames a dialog alike).
+    const QMargins guessed = frameOf(dialog, window, QMargins(8, 32, 8, 8));
     const QRect ownerFrame =
         window != nullptr ? window->frameGeometry() : screen->availableGeometry();
     const QRect placed =

@@ -17,6 +17,10 @@ namespace numora {
 QRect placedOver(const QSize& wanted, const QMargins& frame, const QRect& owner,
                  const QRect& workArea);
 
+// The frame the window manager gives `dialog`: its own once known (it is on the screen), else
+// its owner's window's, which the same window manager drew; else `otherwise`.
+QMargins frameOf(QWidget* dialog, QWidget* owner, const QMargins& otherwise);
+
 // Sizes and places `dialog` so, over `owner`'s window on its screen, before it is shown. Its
 // frame is taken to be the owner's; where that is not known either, a title bar of 32 pixels
 // and borders of 8.

@@ -147,9 +147,10 @@ void TForm1::setUpMenus() {
         }
     }
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const auto popUpAt = [this](const QPoint& pos) {
         PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
-    });
+    };
+    connect(ListView1, &QWidget::customContextMenuRequested, this, popUpAt);
     // Shift+F10 opens it as on every desktop (the menu key does already), under the current
     // row.
     auto* menuKey = new QAction(this);
@@ -157,10 +158,9 @@ void TForm1::setUpMenus() {
     menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     menuKey->setShortcutContext(Qt::WidgetShortcut);
     ListView1->addAction(menuKey);
-    connect(menuKey, &QAction::triggered, this, [this] {
+    connect(menuKey, &QAction::triggered, this, [this, popUpAt] {
         const QRect row = ListView1->visualRect(ListView1->currentIndex());
-        PopupMenu1->popup(
-            ListView1->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0)));
+        popUpAt(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
     });
 }
 

@@ -70,12 +70,9 @@ private:
         if (screen == nullptr) {
             return;
         }
-        const QMargins known =
-            windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-        QMargins frame = known;
-        if (known.isNull() && owner() != nullptr && owner()->windowHandle() != nullptr) {
-            frame = owner()->windowHandle()->frameMargins();
-        }
+        const bool ownFrameKnown =
+            windowHandle() != nullptr && !windowHandle()->frameMargins().isNull();
+        const QMargins frame = frameOf(this, owner(), QMargins());
         const QSize outer = size().grownBy(frame);
         const QRect area = screen->availableGeometry();
         const QRect over = ownerWindow != nullptr ? ownerWindow->frameGeometry() : area;
@@ -84,7 +81,7 @@ private:
         const QPoint corner = placedOver(outer, QMargins(), over, area).topLeft();
         // A window's place is its frame's corner; while its frame is not known, Qt takes the
         // point for the corner of the client area.
-        move(known.isNull() ? corner + QPoint(frame.left(), frame.top()) : corner);
+        move(ownFrameKnown ? corner : corner + QPoint(frame.left(), frame.top()));
     }
 
     CentreOf centre_;
