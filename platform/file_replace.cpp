@@ -26,22 +26,6 @@ constexpr std::string_view kTemporaryMark = ".numora-";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-bool readAllAt(int fd, std::string& data, std::size_t size) {
-    data.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data.data() + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The folder that holds `path`, as the system's calls take it: "." for a bare name, "/" for
 // an item in the root.
 std::string folderToOpen(const std::string& path) {

@@ -158,19 +158,8 @@ bool readLeftItems(const std::string& journalPath, std::vector<LeftItem>& left) 
     }
     struct stat st {};
     std::string bytes;
-    bool read = ::fstat(fd, &st) == 0 && isOwnPrivateFile(st);
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (read && got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            read = n > 0;
-            got += read ? static_cast<std::size_t>(n) : 0;
-        }
-    }
+    const bool read = ::fstat(fd, &st) == 0 && isOwnPrivateFile(st) &&
+                      readAllAt(fd, bytes, static_cast<std::size_t>(st.st_size));
     ::close(fd);
     if (!read || !parse(bytes, left)) {
         left.clear();

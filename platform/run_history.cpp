@@ -206,11 +206,11 @@ void pruneJournals(const JournalFolder& folder, const std::string& keep,
     }
     const std::vector<bool> remove = runsToRemove(kept, now(), rule);
     for (std::size_t i = 0; i < remove.size(); ++i) {
-        if (remove[i] && ::unlink(paths[i].c_str()) == 0) {
-            forgetLeftItems(paths[i]);  // what its Undo left goes with it
+        if (remove[i]) {
+            ::unlink(paths[i].c_str());
         }
     }
-    dropStrayLeftItems(folder);
+    dropStrayLeftItems(folder);  // what the Undos of the journals removed left goes with them
 }
 
 }  // namespace numora
