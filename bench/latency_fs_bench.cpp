@@ -215,20 +215,21 @@ bool prepare(benchmark::State& state, const LatencyFolder& folder) {
 // The calls the layer served since prepare(), per file: as counters, each operation that was
 // called at all, and "calls", all of them. Then checks the outcome, and empties the folder.
 void finish(benchmark::State& state, const LatencyFolder& folder) {
-    const std::map<std::string, std::uint64_t> calls =
-        countsCalls() ? readCalls() : std::map<std::string, std::uint64_t>{{"uncounted", 0}};
-    if (calls.empty()) {
-        state.SkipWithError("cannot read the counts of NUMORA_BENCH_LATENCY_FS/.latency_fs");
-        return;
-    }
-    std::uint64_t all = 0;
-    for (const auto& [operation, count] : calls) {
-        if (count != 0) {
-            state.counters[operation] = static_cast<double>(count) / folder.size();
-            all += count;
+    if (countsCalls()) {
+        const std::map<std::string, std::uint64_t> calls = readCalls();
+        if (calls.empty()) {
+            state.SkipWithError("cannot read the counts of NUMORA_BENCH_LATENCY_FS/.latency_fs");
+            return;
         }
+        std::uint64_t all = 0;
+        for (const auto& [operation, count] : calls) {
+            if (count != 0) {
+                state.counters[operation] = static_cast<double>(count) / folder.size();
+                all += count;
+            }
+        }
+        state.counters["calls"] = static_cast<double>(all) / folder.size();
     }
-    state.counters["calls"] = static_cast<double>(all) / folder.size();
     if (!folder.renamedAll()) {
         state.SkipWithError("the files were not all renamed");
     }
